@@ -77,7 +77,8 @@ bool KDIB::Create(int width, int height, int bitsPerPixel) {
     stride_ = int(stride);
     WriteInfoHeader();
     const std::span<const KRgbQuad> table = DefaultColourTable(colours);
-    std::memcpy(block_.data() + kInfoHeaderSize, table.data(), table.size_bytes());
+    std::copy(table.begin(), table.end(),
+              reinterpret_cast<KRgbQuad*>(block_.data() + kInfoHeaderSize));
     return true;
 }
 
