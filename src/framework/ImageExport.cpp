@@ -67,6 +67,8 @@ bool encodeImage(const KDIB& image, std::string_view utf8Path, std::vector<uint8
 }
 
 bool saveImageFile(const KDIB& image, std::string_view utf8Path, int number) {
+    if (utf8Path.empty())
+        return false; // encodeImage would take it for "no file"
     if (number == 0)
         number = exportFormatOfPath(utf8Path);
     const ExportFormatEntry* entry = exportFormatEntry(number);

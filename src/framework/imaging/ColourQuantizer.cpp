@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <unordered_set>
 
 namespace quill::imaging {
 
@@ -194,20 +196,35 @@ private:
     std::vector<uint16_t> cache_;
 };
 
-// True when every cell holds a single colour and there are few enough of
-// them: the palette is then the picture's own colours.
-bool hasFewExactColours(const std::vector<ColourStats>& cells, int maxColours) {
-    return cells.size() <= size_t(maxColours) &&
-           std::all_of(cells.begin(), cells.end(),
-                       [](const ColourStats& cell) { return cell.SquaredError() < 0.5; });
-}
-
 uint32_t keyOf(Rgb colour) {
     return uint32_t(colour.red) << 16 | uint32_t(colour.green) << 8 | uint32_t(colour.blue);
 }
 
 uint32_t keyOf(PaletteEntry colour) {
     return keyOf(Rgb{colour.red, colour.green, colour.blue});
+}
+
+// The picture's distinct colours when there are at most maxColours of
+// them, else nothing.
+std::optional<std::vector<PaletteEntry>> fewExactColours(const ImageView& image, int maxColours) {
+    std::unordered_set<uint32_t> seen;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* row = image.RowFromTop(y);
+        uint32_t previous = 0xFFFFFFFF; // runs of one colour need one look-up
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t key = keyOf(pixelAt(row, x));
+            if (key == previous)
+                continue;
+            previous = key;
+            seen.insert(key);
+            if (seen.size() > size_t(maxColours))
+                return std::nullopt;
+        }
+    }
+    std::vector<PaletteEntry> palette;
+    for (const uint32_t key : seen)
+        palette.push_back(PaletteEntry{uint8_t(key), uint8_t(key >> 8), uint8_t(key >> 16), 0});
+    return palette;
 }
 
 IndexedImage mapExactly(const ImageView& image, std::vector<PaletteEntry> palette) {
@@ -292,13 +309,9 @@ void mapDiffusingErrors(const ImageView& image, IndexedImage& result) {
 
 IndexedImage quantize(const ImageView& trueColour, int maxColours, Dithering dithering) {
     maxColours = std::clamp(maxColours, 1, 256);
+    if (auto exact = fewExactColours(trueColour, maxColours))
+        return mapExactly(trueColour, std::move(*exact));
     std::vector<ColourStats> cells = countColours(trueColour);
-    if (hasFewExactColours(cells, maxColours)) {
-        std::vector<PaletteEntry> palette;
-        for (const ColourStats& cell : cells)
-            palette.push_back(cell.MeanColour());
-        return mapExactly(trueColour, std::move(palette));
-    }
     IndexedImage result{trueColour.width, trueColour.height, medianCutPalette(cells, maxColours), {}};
     result.indices.resize(size_t(trueColour.width) * size_t(trueColour.height));
     if (dithering == Dithering::ErrorDiffusion)
