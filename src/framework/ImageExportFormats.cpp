@@ -15,7 +15,8 @@ int exportFormatOfExtension(std::string_view extension) {
     if (extension.empty())
         return 0;
     for (const ExportFormatEntry& entry : kExportFormats)
-        if (std::ranges::find(entry.recognisedExtensions, extension) != entry.recognisedExtensions.end())
+        if (std::ranges::find(entry.recognisedExtensions, extension) !=
+            entry.recognisedExtensions.end())
             return entry.number;
     return 0;
 }
@@ -33,9 +34,8 @@ int exportFormatOfPath(std::string_view path) {
     // Only ASCII letters can match an extension in the table, so lowering
     // them alone is enough, whatever else the UTF-8 text holds.
     std::string extension(extensionOfPath(path));
-    std::ranges::transform(extension, extension.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    });
+    std::ranges::transform(extension, extension.begin(),
+                           [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
     return exportFormatOfExtension(extension);
 }
 

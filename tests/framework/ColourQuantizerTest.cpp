@@ -15,7 +15,8 @@ using quill::imaging::IndexedImage;
 using quill::imaging::PaletteEntry;
 
 ImageView viewOf(const KDIB& picture) {
-    return ImageView{picture.Width(), picture.Height(), picture.BitsPerPixel(), picture.Pixels(), {}};
+    return ImageView{
+        picture.Width(), picture.Height(), picture.BitsPerPixel(), picture.Pixels(), {}};
 }
 
 std::vector<uint8_t> rgbOf(const IndexedImage& indexed) {

@@ -25,11 +25,11 @@ TEST(ExportFormats, ExtensionsMatchExactly) {
         const char* extension;
         int number;
     };
-    for (const Case c : {Case{".bmp", 1}, Case{".dib", 1}, Case{".jpg", 2}, Case{".jpeg", 2},
-                         Case{".png", 3}, Case{".gif", 4}, Case{".tif", 5}, Case{".tiff", 5},
-                         Case{".ico", 6}, Case{".tga", 7}, Case{".pcx", 8}, Case{".jp2", 9},
-                         Case{".JPG", 0}, Case{"jpg", 0}, Case{".jpgx", 0}, Case{".", 0},
-                         Case{"", 0}, Case{".j2k", 0}})
+    for (const Case c :
+         {Case{".bmp", 1}, Case{".dib", 1}, Case{".jpg", 2}, Case{".jpeg", 2}, Case{".png", 3},
+          Case{".gif", 4}, Case{".tif", 5}, Case{".tiff", 5}, Case{".ico", 6}, Case{".tga", 7},
+          Case{".pcx", 8}, Case{".jp2", 9}, Case{".JPG", 0}, Case{"jpg", 0}, Case{".jpgx", 0},
+          Case{".", 0}, Case{"", 0}, Case{".j2k", 0}})
         EXPECT_EQ(quill::exportFormatOfExtension(c.extension), c.number) << c.extension;
 }
 

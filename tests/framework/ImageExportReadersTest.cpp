@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -21,24 +22,29 @@ namespace {
 using quill::test::ImageMagick;
 
 enum class Picture {
-    Spheres,      // 301 x 200, 32 bits: odd width, so every row is padded
-    SinglePixel,  // 1 x 1, 32 bits
-    LargestIcon,  // 256 x 256, 32 bits: the largest picture an icon keeps as it is
-    Large,        // 4000 x 3000, 32 bits
-    Palette8,     // 301 x 200, 256 colours of our own
-    Palette4,     // 301 x 200, 16 colours of our own
-    Palette1,     // 301 x 200, 2 colours of our own (neither black nor white)
+    Spheres,     // 301 x 200, 32 bits: odd width, so every row is padded
+    SinglePixel, // 1 x 1, 32 bits
+    LargestIcon, // 256 x 256, 32 bits: the largest picture an icon keeps as it is
+    Large,       // 4000 x 3000, 32 bits
+    Palette8,    // 301 x 200, 256 colours of our own
+    Palette4,    // 301 x 200, 16 colours of our own
+    Palette1,    // 301 x 200, 2 colours of our own (neither black nor white)
 };
 
 constexpr double kExact = std::numeric_limits<double>::infinity();
 
 struct ReaderCase {
     const char* name;
-    int number;              // export format
+    int number; // export format
     Picture picture;
     const char* readerFormat; // what identify calls it ("BMP3": a bitmap with the 40-byte header)
-    double minimumPsnr;      // kExact: every pixel as written
+    double minimumPsnr;       // kExact: every pixel as written
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Diagonal bands through a colour ramp of the depth's palette size.
 KDIB palettePicture(int bits) {
@@ -48,12 +54,13 @@ KDIB palettePicture(int bits) {
     const int colours = 1 << bits;
     for (int i = 0; i < colours; ++i) {
         const double t = colours == 1 ? 0 : double(i) / (colours - 1);
-        picture.SetColourTableEntry(i, KRgbQuad{uint8_t(120 - 100 * t), uint8_t(30 + 110 * t),
-                                                uint8_t(20 + 235 * t), 0});
+        picture.SetColourTableEntry(
+            i, KRgbQuad{uint8_t(120 - 100 * t), uint8_t(30 + 110 * t), uint8_t(20 + 235 * t), 0});
     }
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
-            picture.SetPixel(x, y, uint32_t((x + y) * colours / (picture.Width() + picture.Height())));
+            picture.SetPixel(x, y,
+                             uint32_t((x + y) * colours / (picture.Width() + picture.Height())));
     return picture;
 }
 
@@ -91,13 +98,14 @@ TEST_P(ImageExportReaders, ReaderSeesTheFormatSizeAndPixels) {
     ASSERT_TRUE(picture.IsValid());
     const quill::test::ScratchFolder folder;
     // Icons and Targa files have no signature: readers go by the extension.
-    const std::string file = folder.File("picture" + std::string(quill::exportFormatEntry(c.number)->defaultExtension));
+    const std::string file =
+        folder.File("picture" + std::string(quill::exportFormatEntry(c.number)->defaultExtension));
     ASSERT_TRUE(quill::saveImageFile(picture, file, c.number));
 
     // Icons shrink larger pictures to fit 256 x 256.
-    const auto [width, height] = c.number == 6
-                                     ? quill::imaging::iconSizeFor(picture.Width(), picture.Height())
-                                     : quill::imaging::IconSize{picture.Width(), picture.Height()};
+    const auto [width, height] =
+        c.number == 6 ? quill::imaging::iconSizeFor(picture.Width(), picture.Height())
+                      : quill::imaging::IconSize{picture.Width(), picture.Height()};
     const auto identity = ImageMagick::Identify(file);
     ASSERT_TRUE(identity) << "identify cannot read the file";
     EXPECT_EQ(identity->format, c.readerFormat);

@@ -36,9 +36,9 @@ TEST(SaveImageFile, FormatZeroTakesTheFormatFromTheExtensionInAnyLetterCase) {
     };
     const KDIB picture = quill::test::shadedSpheres(40, 30);
     const quill::test::ScratchFolder folder;
-    for (const Case c : {Case{"A.TIFF", {"II*\0", 4}}, Case{"b.Jpeg", "\xFF\xD8\xFF"},
-                         Case{"c.PNG", "\x89PNG"}, Case{"d.dib", "BM"}, Case{"e.Gif", "GIF8"},
-                         Case{"f.jp2", {"\0\0\0\x0CjP  ", 8}}}) {
+    for (const Case c :
+         {Case{"A.TIFF", {"II*\0", 4}}, Case{"b.Jpeg", "\xFF\xD8\xFF"}, Case{"c.PNG", "\x89PNG"},
+          Case{"d.dib", "BM"}, Case{"e.Gif", "GIF8"}, Case{"f.jp2", {"\0\0\0\x0CjP  ", 8}}}) {
         const std::string file = folder.File(c.name);
         EXPECT_TRUE(quill::saveImageFile(picture, file, 0)) << c.name;
         EXPECT_TRUE(startsWith(quill::test::readFile(file), c.signature)) << c.name;
@@ -95,10 +95,10 @@ TEST(EncodeImage, ThirtyTwoBitPictureIsEncodedFromA24BitCopyWithPaddedRows) {
     std::vector<uint8_t> bitmap;
     ASSERT_TRUE(quill::encodeImage(picture, {}, &bitmap, ImageFormat::Bmp));
     ASSERT_GE(bitmap.size(), 54u);
-    constexpr uint32_t kStride = 904; // 301 x 3 = 903, rounded up to whole words
-    EXPECT_EQ(littleEndianAt(bitmap, 28, 2), 24u);                     // bits per pixel
-    EXPECT_EQ(littleEndianAt(bitmap, 34, 4), kStride * 200);           // pixel bytes
-    EXPECT_EQ(littleEndianAt(bitmap, 2, 4), 54 + kStride * 200);       // file size
+    constexpr uint32_t kStride = 904;              // 301 x 3 = 903, rounded up to whole words
+    EXPECT_EQ(littleEndianAt(bitmap, 28, 2), 24u); // bits per pixel
+    EXPECT_EQ(littleEndianAt(bitmap, 34, 4), kStride * 200);     // pixel bytes
+    EXPECT_EQ(littleEndianAt(bitmap, 2, 4), 54 + kStride * 200); // file size
     EXPECT_EQ(bitmap.size(), 54 + kStride * 200);
     // Row y from the top starts (199 - y) rows into the pixels: blue, green,
     // red bytes, then the padding byte.
@@ -136,7 +136,8 @@ TEST(EncodeImage, FailureLeavesTheMemoryOutputAsItWas) {
 TEST(EncodeImage, MemoryIsFilledEvenWhenTheFileCannotBeWritten) {
     const KDIB picture = quill::test::shadedSpheres(20, 10);
     std::vector<uint8_t> memory;
-    EXPECT_FALSE(quill::encodeImage(picture, "/nonexistent-folder/a.png", &memory, ImageFormat::Png));
+    EXPECT_FALSE(
+        quill::encodeImage(picture, "/nonexistent-folder/a.png", &memory, ImageFormat::Png));
     EXPECT_TRUE(startsWith(memory, "\x89PNG"));
 }
 

@@ -36,7 +36,8 @@ double psnr(std::span<const uint8_t> expected, std::span<const uint8_t> actual) 
     return 10 * std::log10(255.0 * 255.0 / (squares / double(expected.size())));
 }
 
-void writePpm(const std::filesystem::path& file, int width, int height, std::span<const uint8_t> rgb) {
+void writePpm(const std::filesystem::path& file, int width, int height,
+              std::span<const uint8_t> rgb) {
     std::ofstream out(file, std::ios::binary);
     out << "P6\n" << width << ' ' << height << "\n255\n";
     out.write(reinterpret_cast<const char*>(rgb.data()), std::streamsize(rgb.size()));

@@ -20,7 +20,8 @@ double psnr(std::span<const uint8_t> expected, std::span<const uint8_t> actual);
 
 // Writes RGB bytes as a binary PPM file, a format simple enough to trust as
 // a reference for ImageMagick.
-void writePpm(const std::filesystem::path& file, int width, int height, std::span<const uint8_t> rgb);
+void writePpm(const std::filesystem::path& file, int width, int height,
+              std::span<const uint8_t> rgb);
 
 std::vector<uint8_t> readFile(const std::filesystem::path& file);
 
@@ -33,7 +34,9 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
-    [[nodiscard]] std::string File(const std::string& name) const { return (path_ / name).string(); }
+    [[nodiscard]] std::string File(const std::string& name) const {
+        return (path_ / name).string();
+    }
 
 private:
     std::filesystem::path path_;

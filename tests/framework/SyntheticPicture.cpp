@@ -47,7 +47,8 @@ uint32_t shade(double u, double v) {
         const double h = std::sqrt(hx * hx + hy * hy + hz * hz);
         const double shine = std::pow(std::max(0.0, (dx * hx + dy * hy + dz * hz) / h), 40) * 0.7;
         const auto channel = [&](double base) {
-            return uint32_t(std::clamp((0.18 + 0.82 * diffuse) * base * 255 + shine * 255, 0.0, 255.0));
+            return uint32_t(
+                std::clamp((0.18 + 0.82 * diffuse) * base * 255 + shine * 255, 0.0, 255.0));
         };
         colour = channel(s.red) | channel(s.green) << 8 | channel(s.blue) << 16;
     }
@@ -63,7 +64,8 @@ KDIB shadedSpheres(int width, int height, int bitsPerPixel) {
     const double unit = std::min(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.SetPixel(x, y, shade((x + 0.5 - width / 2.0) / unit, (y + 0.5 - height / 2.0) / unit));
+            picture.SetPixel(
+                x, y, shade((x + 0.5 - width / 2.0) / unit, (y + 0.5 - height / 2.0) / unit));
     return picture;
 }
 

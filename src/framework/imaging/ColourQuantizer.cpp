@@ -77,8 +77,8 @@ std::vector<ColourStats> countColours(const ImageView& image) {
             cell.sum[0] += colour.red;
             cell.sum[1] += colour.green;
             cell.sum[2] += colour.blue;
-            cell.squares += colour.red * colour.red + colour.green * colour.green +
-                            colour.blue * colour.blue;
+            cell.squares +=
+                colour.red * colour.red + colour.green * colour.green + colour.blue * colour.blue;
         }
     }
     std::erase_if(cells, [](const ColourStats& cell) { return cell.count == 0; });
@@ -108,8 +108,9 @@ size_t widestAxis(const Box& box, const std::vector<ColourStats>& cells) {
 // halves have the least squared error in total.
 std::pair<Box, Box> split(const Box& box, std::vector<ColourStats>& cells) {
     const size_t axis = widestAxis(box, cells);
-    std::sort(cells.begin() + std::ptrdiff_t(box.begin), cells.begin() + std::ptrdiff_t(box.end),
-              [axis](const ColourStats& a, const ColourStats& b) { return a.Mean(axis) < b.Mean(axis); });
+    std::sort(
+        cells.begin() + std::ptrdiff_t(box.begin), cells.begin() + std::ptrdiff_t(box.end),
+        [axis](const ColourStats& a, const ColourStats& b) { return a.Mean(axis) < b.Mean(axis); });
     ColourStats left, right = box.stats;
     double bestError = std::numeric_limits<double>::max();
     size_t bestEnd = box.begin + 1;
@@ -174,7 +175,9 @@ private:
 
     static Rgb centreOf(Rgb colour) {
         constexpr int half = 1 << (kCellShift - 1);
-        const auto centre = [](int channel) { return (channel >> kCellShift << kCellShift) + half; };
+        const auto centre = [](int channel) {
+            return (channel >> kCellShift << kCellShift) + half;
+        };
         return {centre(colour.red), centre(colour.green), centre(colour.blue)};
     }
 
@@ -239,7 +242,8 @@ IndexedImage mapExactly(const ImageView& image, std::vector<PaletteEntry> palett
     for (int y = 0; y < image.height; ++y) {
         const uint8_t* row = image.RowFromTop(y);
         for (int x = 0; x < image.width; ++x)
-            *to++ = uint8_t(std::lower_bound(keys.begin(), keys.end(), keyOf(pixelAt(row, x))) - keys.begin());
+            *to++ = uint8_t(std::lower_bound(keys.begin(), keys.end(), keyOf(pixelAt(row, x))) -
+                            keys.begin());
     }
     return result;
 }
@@ -286,14 +290,16 @@ void mapDiffusingErrors(const ImageView& image, IndexedImage& result) {
                                              kLargestCarriedError);
                 return std::clamp(channel + error, 0, 255);
             };
-            const std::array<int, 3> wanted{carried(source.red, slot), carried(source.green, slot + 1),
+            const std::array<int, 3> wanted{carried(source.red, slot),
+                                            carried(source.green, slot + 1),
                                             carried(source.blue, slot + 2)};
             const uint8_t index = nearest.IndexOf({wanted[0], wanted[1], wanted[2]});
             to[x] = index;
             const PaletteEntry chosen = result.palette[index];
             const std::array<int, 3> error{wanted[0] - chosen.red, wanted[1] - chosen.green,
                                            wanted[2] - chosen.blue};
-            const size_t ahead = size_t(int(slot) + 3 * step), behind = size_t(int(slot) - 3 * step);
+            const size_t ahead = size_t(int(slot) + 3 * step),
+                         behind = size_t(int(slot) - 3 * step);
             for (size_t c = 0; c < 3; ++c) {
                 current[ahead + c] += error[c] * 7;
                 next[behind + c] += error[c] * 3;
@@ -312,7 +318,8 @@ IndexedImage quantize(const ImageView& trueColour, int maxColours, Dithering dit
     if (auto exact = fewExactColours(trueColour, maxColours))
         return mapExactly(trueColour, std::move(*exact));
     std::vector<ColourStats> cells = countColours(trueColour);
-    IndexedImage result{trueColour.width, trueColour.height, medianCutPalette(cells, maxColours), {}};
+    IndexedImage result{
+        trueColour.width, trueColour.height, medianCutPalette(cells, maxColours), {}};
     result.indices.resize(size_t(trueColour.width) * size_t(trueColour.height));
     if (dithering == Dithering::ErrorDiffusion)
         mapDiffusingErrors(trueColour, result);

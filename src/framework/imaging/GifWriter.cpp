@@ -95,7 +95,8 @@ bool writeGif(const ImageView& image, std::vector<uint8_t>& out) {
     if (gif == nullptr)
         return false;
     constexpr int kColourResolution = 8;
-    if (EGifPutScreenDesc(gif, image.width, image.height, kColourResolution, 0, colourMap.Get()) != GIF_OK ||
+    if (EGifPutScreenDesc(gif, image.width, image.height, kColourResolution, 0, colourMap.Get()) !=
+            GIF_OK ||
         EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr) != GIF_OK)
         return false;
     for (int y = 0; y < image.height; ++y) {

@@ -23,7 +23,8 @@ uint8_t directorySide(int side) {
 
 void appendIcon(const ImageView& image, LittleEndianWriter& writer) {
     // An all-zero mask: every pixel opaque.
-    const uint32_t maskBytes = uint32_t(ImageView::StrideFor(image.width, 1)) * uint32_t(image.height);
+    const uint32_t maskBytes =
+        uint32_t(ImageView::StrideFor(image.width, 1)) * uint32_t(image.height);
     const uint32_t pixelBytes = uint32_t(image.Stride()) * uint32_t(image.height);
     const uint32_t resourceBytes = bitmapHeadersSize(image) + pixelBytes + maskBytes;
 
@@ -33,7 +34,7 @@ void appendIcon(const ImageView& image, LittleEndianWriter& writer) {
     writer.U8(directorySide(image.width));
     writer.U8(directorySide(image.height));
     writer.U8(image.bitsPerPixel < 8 ? uint8_t(image.PaletteSize()) : 0);
-    writer.U8(0); // reserved
+    writer.U8(0);  // reserved
     writer.U16(1); // planes
     writer.U16(uint16_t(image.bitsPerPixel));
     writer.U32(resourceBytes);

@@ -10,7 +10,7 @@
 #include "framework/imaging/TgaWriter.h"
 #include "framework/imaging/TiffWriter.h"
 
-#include <new>
+#include <exception>
 
 namespace quill::imaging {
 
@@ -50,7 +50,7 @@ std::optional<std::vector<uint8_t>> encodePicture(const ImageView& image, ImageF
         if (!writeFormat(image, format, out) || out.empty())
             return std::nullopt;
         return out;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) { // out of memory, or a block too long for a vector
         return std::nullopt;
     }
 }

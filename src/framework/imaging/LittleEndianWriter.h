@@ -22,7 +22,9 @@ public:
         U16(uint16_t(value));
         U16(uint16_t(value >> 16));
     }
-    void Bytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+    void Bytes(std::span<const uint8_t> bytes) {
+        out_.insert(out_.end(), bytes.begin(), bytes.end());
+    }
     void Zeros(size_t count) { out_.insert(out_.end(), count, 0); }
     [[nodiscard]] size_t Size() const { return out_.size(); }
 

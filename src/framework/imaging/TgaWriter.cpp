@@ -48,7 +48,8 @@ void appendHeader(const ImageView& image, LittleEndianWriter& writer) {
 // One row of pixels, pixelSize bytes each, as run packets (a count and one
 // pixel repeated) and raw packets (a count and that many pixels). Packets
 // stay within the row, as readers expect.
-void appendRunLengthRow(std::span<const uint8_t> row, size_t pixelSize, LittleEndianWriter& writer) {
+void appendRunLengthRow(std::span<const uint8_t> row, size_t pixelSize,
+                        LittleEndianWriter& writer) {
     const size_t count = row.size() / pixelSize;
     const auto pixel = [&](size_t i) { return row.subspan(i * pixelSize, pixelSize); };
     const auto same = [&](size_t a, size_t b) {

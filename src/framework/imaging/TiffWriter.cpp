@@ -121,15 +121,16 @@ private:
 
 bool setFields(TIFF* tiff, const ImageView& image) {
     const bool palette = image.HasPalette();
-    bool ok = TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(image.width)) &&
-              TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(image.height)) &&
-              TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, palette ? image.bitsPerPixel : 8) &&
-              TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, palette ? 1 : 3) &&
-              TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB) &&
-              TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
-              TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
-              TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE) &&
-              TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    bool ok =
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(image.width)) &&
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(image.height)) &&
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, palette ? image.bitsPerPixel : 8) &&
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, palette ? 1 : 3) &&
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB) &&
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+        TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE) &&
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
     // The predictor works on whole samples only.
     if (ok && (!palette || image.bitsPerPixel == 8))
         ok = TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
@@ -174,7 +175,8 @@ bool writeTiff(const ImageView& image, std::vector<uint8_t>& out) {
     if (tiff.Get() == nullptr || !setFields(tiff.Get(), image))
         return false;
     // The row is a scratch copy: the library applies the predictor in place.
-    std::vector<uint8_t> row(size_t((int64_t(image.width) * (image.HasPalette() ? image.bitsPerPixel : 24) + 7) / 8));
+    std::vector<uint8_t> row(
+        size_t((int64_t(image.width) * (image.HasPalette() ? image.bitsPerPixel : 24) + 7) / 8));
     for (int y = 0; y < image.height; ++y) {
         fillRow(image, y, row);
         if (TIFFWriteScanline(tiff.Get(), row.data(), uint32_t(y), 0) < 0)
