@@ -1,6 +1,7 @@
 #include "framework/ImageExport.h"
 
 #include "base/KDIB.h"
+#include "base/KStr.h"
 #include "framework/ImageExportFormats.h"
 #include "framework/imaging/FileOutput.h"
 #include "framework/imaging/ImageEncoder.h"
@@ -78,3 +79,15 @@ bool saveImageFile(const KDIB& image, std::string_view utf8Path, int number) {
 }
 
 } // namespace quill
+
+bool SaveImageFile(const KDIB& image, const KStr& path, int number) {
+    return quill::saveImageFile(image, path.ToUtf8(), number);
+}
+
+bool EncodeImage(const KDIB& image, const KStr* path, std::vector<uint8_t>* memoryOutput,
+                 quill::imaging::ImageFormat kitFormat) {
+    const std::string utf8Path = path != nullptr ? path->ToUtf8() : std::string();
+    const bool encoded = quill::encodeImage(image, utf8Path, memoryOutput, kitFormat);
+    // An empty name means no file for encodeImage; here a file was asked for.
+    return encoded && (path == nullptr || !utf8Path.empty());
+}

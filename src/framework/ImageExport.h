@@ -7,6 +7,23 @@
 #include <vector>
 
 class KDIB;
+class KStr;
+
+// Writes the picture to the file at `path` in export format 1 to 9, or with
+// format 0 in the format the path's extension selects, letter case aside.
+// Silent on failure (the picture viewer shows nothing); the result says
+// whether the file was written, for callers that report it. Nothing is
+// written for other numbers, unknown extensions or pictures that cannot be
+// encoded.
+bool SaveImageFile(const KDIB& image, const KStr& path, int number);
+
+// Encodes the picture in the kit format, writing the file at `path` (unless
+// null) and filling `memoryOutput` (unless null; untouched on failure) with
+// the same bytes. Pictures of more than 8 bits that are not 24-bit go through
+// a 24-bit copy; palette pictures hand over their palette. True when
+// everything asked for was done.
+bool EncodeImage(const KDIB& image, const KStr* path, std::vector<uint8_t>* memoryOutput,
+                 quill::imaging::ImageFormat kitFormat);
 
 namespace quill {
 

@@ -1,7 +1,30 @@
 #include "framework/ImageExportFormats.h"
 
+#include "base/KStr.h"
+
 #include <algorithm>
 #include <string>
+
+bool ExportExtension(int number, KStr& extension) {
+    // Assigning first also turns a read-only literal view into an editable
+    // string, so the output can always be written.
+    extension = "";
+    const quill::ExportFormatEntry* entry = quill::exportFormatEntry(number);
+    if (entry == nullptr)
+        return false;
+    extension.AppendText(entry->defaultExtension);
+    return true;
+}
+
+void AppendExportFilter(KStr& text, int number) {
+    if (const quill::ExportFormatEntry* entry = quill::exportFormatEntry(number))
+        text.AppendText(entry->filter);
+}
+
+int ExportFormatOfExtension(const KStr& extension) {
+    // Characters outside ASCII never match; their UTF-8 bytes cannot either.
+    return quill::exportFormatOfExtension(extension.ToUtf8());
+}
 
 namespace quill {
 

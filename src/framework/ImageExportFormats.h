@@ -5,6 +5,22 @@
 #include <array>
 #include <string_view>
 
+class KStr;
+
+// The format table's look-ups as the export dialog uses them, on the
+// program's text type.
+
+// Sets `extension` to the default extension of format 1 <= number <= 9
+// (".bmp" for 1) and returns true; for any other number empties it and
+// returns false.
+bool ExportExtension(int number, KStr& extension);
+// Appends the filter entry of format 1 <= number <= 9 ("Bitmap(*.bmp)|*.bmp|"
+// for 1); any other number appends nothing.
+void AppendExportFilter(KStr& text, int number);
+// The number of the format that recognises the extension, or 0. The match
+// is exact: callers pass the extension lower-cased, with its dot.
+[[nodiscard]] int ExportFormatOfExtension(const KStr& extension);
+
 namespace quill {
 
 // One of the nine export formats. The number is also the 1-based position

@@ -1,5 +1,7 @@
 #include "framework/ImageExportFormats.h"
 
+#include "base/KStr.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,16 +9,13 @@
 namespace {
 
 TEST(ExportFormats, NumbersOneToNineInTheDialogOrder) {
-    std::string filters, extensions;
+    std::string extensions;
     for (int number = 0; number <= 10; ++number)
         if (const quill::ExportFormatEntry* entry = quill::exportFormatEntry(number)) {
             EXPECT_EQ(entry->number, number);
-            filters += entry->filter;
+            EXPECT_EQ(quill::exportFormatOfExtension(entry->defaultExtension), number);
             extensions += entry->defaultExtension;
         }
-    EXPECT_EQ(filters, "Bitmap(*.bmp)|*.bmp|Jpeg(*.jpg)|*.jpg|PNG(*.png)|*.png|GIF(*.gif)|*.gif|"
-                       "TIF(*.tif)|*.tif|ICO(*.ico)|*.ico|TGA(*.tga)|*.tga|PCX(*.pcx)|*.pcx|"
-                       "Jpeg2000(*.jp2)|*.jp2|");
     EXPECT_EQ(extensions, ".bmp.jpg.png.gif.tif.ico.tga.pcx.jp2");
 }
 
@@ -44,6 +43,26 @@ TEST(ExportFormats, PathExtensionIsTheLastDotOfTheFileName) {
         EXPECT_EQ(quill::extensionOfPath(c.path), c.extension) << c.path;
     EXPECT_EQ(quill::exportFormatOfPath("/x/A.TIFF"), 5);
     EXPECT_EQ(quill::exportFormatOfPath("/x/a.bmpx"), 0);
+}
+
+TEST(ExportFormats, TextTypeLookUpsFollowTheTable) {
+    KStr filters;
+    for (int number = 1; number <= 10; ++number)
+        AppendExportFilter(filters, number); // 10 adds nothing
+    EXPECT_EQ(filters.ToUtf8(), "Bitmap(*.bmp)|*.bmp|Jpeg(*.jpg)|*.jpg|PNG(*.png)|*.png|"
+                                "GIF(*.gif)|*.gif|TIF(*.tif)|*.tif|ICO(*.ico)|*.ico|"
+                                "TGA(*.tga)|*.tga|PCX(*.pcx)|*.pcx|Jpeg2000(*.jp2)|*.jp2|");
+
+    KStr extension = "kept?";
+    EXPECT_TRUE(ExportExtension(9, extension));
+    EXPECT_EQ(extension.ToUtf8(), ".jp2");
+    EXPECT_FALSE(ExportExtension(0, extension));
+    EXPECT_TRUE(extension.IsEmpty());
+    EXPECT_FALSE(ExportExtension(10, extension));
+
+    EXPECT_EQ(ExportFormatOfExtension(".tiff"), 5);
+    EXPECT_EQ(ExportFormatOfExtension(".TIFF"), 0);
+    EXPECT_EQ(ExportFormatOfExtension(KStr::Utf8(".p\u00F1g")), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "SyntheticPicture.h"
 
 #include "base/KDIB.h"
+#include "base/KStr.h"
 #include "framework/ImageExport.h"
 #include "framework/ImageExportFormats.h"
 
@@ -40,7 +41,7 @@ TEST(SaveImageFile, FormatZeroTakesTheFormatFromTheExtensionInAnyLetterCase) {
          {Case{"A.TIFF", {"II*\0", 4}}, Case{"b.Jpeg", "\xFF\xD8\xFF"}, Case{"c.PNG", "\x89PNG"},
           Case{"d.dib", "BM"}, Case{"e.Gif", "GIF8"}, Case{"f.jp2", {"\0\0\0\x0CjP  ", 8}}}) {
         const std::string file = folder.File(c.name);
-        EXPECT_TRUE(quill::saveImageFile(picture, file, 0)) << c.name;
+        EXPECT_TRUE(SaveImageFile(picture, KStr::Utf8(file), 0)) << c.name;
         EXPECT_TRUE(startsWith(quill::test::readFile(file), c.signature)) << c.name;
     }
 }
@@ -49,7 +50,7 @@ TEST(SaveImageFile, NumberDecidesTheFormatWhateverTheExtension) {
     const KDIB picture = quill::test::shadedSpheres(40, 30);
     const quill::test::ScratchFolder folder;
     const std::string file = folder.File("shot.jpeg");
-    ASSERT_TRUE(quill::saveImageFile(picture, file, 4));
+    ASSERT_TRUE(SaveImageFile(picture, KStr::Utf8(file), 4));
     EXPECT_TRUE(startsWith(quill::test::readFile(file), "GIF8"));
 }
 
@@ -63,9 +64,17 @@ TEST(SaveImageFile, UnknownFormatsWriteNothing) {
     fs::create_directory(folder.Path() / "folder.png");
     for (const Case c : {Case{"a.bmpx", 0}, Case{"noextension", 0}, Case{"folder.png/name", 0},
                          Case{"a.png", 10}, Case{"a.png", -1}, Case{"trailing.", 0}}) {
-        EXPECT_FALSE(quill::saveImageFile(picture, folder.File(c.name), c.number)) << c.name;
+        EXPECT_FALSE(SaveImageFile(picture, KStr::Utf8(folder.File(c.name)), c.number)) << c.name;
         EXPECT_FALSE(fs::exists(folder.File(c.name))) << c.name;
     }
+}
+
+TEST(SaveImageFile, NamesOutsideAsciiReachTheFileSystemAsUtf8) {
+    const KDIB picture = quill::test::shadedSpheres(40, 30);
+    const quill::test::ScratchFolder folder;
+    const std::string file = folder.File("\u5206\u5B50-mol\u00E9cule.PNG");
+    ASSERT_TRUE(SaveImageFile(picture, KStr::Utf8(file), 0));
+    EXPECT_TRUE(startsWith(quill::test::readFile(file), "\x89PNG"));
 }
 
 TEST(SaveImageFile, UnwritablePathsFailAndLeaveNoFile) {
@@ -124,6 +133,20 @@ TEST(EncodeImage, MemoryOutputHoldsTheBytesOfTheFile) {
         EXPECT_FALSE(memory.empty()) << entry.filter;
         EXPECT_EQ(memory, quill::test::readFile(file)) << entry.filter;
     }
+}
+
+TEST(EncodeImage, TextTypePathWritesTheFileAndTheMemoryAlike) {
+    const KDIB picture = quill::test::shadedSpheres(61, 40);
+    const quill::test::ScratchFolder folder;
+    const KStr path = KStr::Utf8(folder.File("a.tga"));
+    std::vector<uint8_t> memory;
+    ASSERT_TRUE(EncodeImage(picture, &path, &memory, ImageFormat::Tga));
+    EXPECT_EQ(memory, quill::test::readFile(path.ToUtf8()));
+    std::vector<uint8_t> memoryOnly;
+    ASSERT_TRUE(EncodeImage(picture, nullptr, &memoryOnly, ImageFormat::Tga));
+    EXPECT_EQ(memoryOnly, memory);
+    const KStr noName = "";
+    EXPECT_FALSE(EncodeImage(picture, &noName, nullptr, ImageFormat::Tga));
 }
 
 TEST(EncodeImage, FailureLeavesTheMemoryOutputAsItWas) {
