@@ -33,7 +33,7 @@ constexpr KChar kPercent('%');
 constexpr KChar kSpace(' ');
 constexpr KChar kZero('0');
 
-struct NumberSpec {
+struct NumberLayout {
     bool alwaysSign = false;
     bool leftAlign = false;
     bool zeroFill = false;
@@ -57,45 +57,45 @@ void ReadNumber(KCharCursor& cursor, int& value) {
             value = value * 10 + int(ch.code - '0');
 }
 
-// Parses the specification that follows the "%" at the cursor, leaving the
+// Parses the fields that follow the "%" at the cursor, leaving the
 // cursor on the conversion character.
-NumberSpec ReadSpec(KCharCursor& cursor) {
-    NumberSpec spec;
+NumberLayout ReadLayout(KCharCursor& cursor) {
+    NumberLayout layout;
     KChar ch = cursor.StepNext(KHidden::Skip);
     if (ch == KChar('+') || ch == KChar('-')) {
-        spec.alwaysSign = true;
+        layout.alwaysSign = true;
         ch = cursor.StepNext(KHidden::Skip);
     }
     if (ch == kZero || ch == KChar('<') || ch == KChar('>')) {
-        spec.zeroFill = ch == kZero;
-        spec.leftAlign = ch == KChar('<');
+        layout.zeroFill = ch == kZero;
+        layout.leftAlign = ch == KChar('<');
         ch = cursor.StepNext(KHidden::Skip);
     }
-    ReadNumber(cursor, spec.width);
+    ReadNumber(cursor, layout.width);
     // Precision, the ignored "^" field and grouping are accepted in any order.
     for (bool more = true; more;) {
         ch = cursor.Current();
         more = !cursor.IsOff();
         if (ch == KChar('.')) {
             cursor.StepNext(KHidden::Skip);
-            spec.precision = 0;
-            ReadNumber(cursor, spec.precision);
+            layout.precision = 0;
+            ReadNumber(cursor, layout.precision);
         } else if (ch == KChar('^')) {
             int unused = 0;
             cursor.StepNext(KHidden::Skip);
             ReadNumber(cursor, unused);
-        } else if (ch == KChar(',') && !spec.group) {
-            spec.group = true;
+        } else if (ch == KChar(',') && !layout.group) {
+            layout.group = true;
             ch = cursor.StepNext(KHidden::Skip);
             if (ch == KChar('=')) {
                 ch = cursor.StepNext(KHidden::Skip);
                 if (!cursor.IsOff()) {
-                    spec.groupChar = ch;
+                    layout.groupChar = ch;
                     ch = cursor.StepNext(KHidden::Skip);
                 }
             }
             if (IsAsciiDigit(ch) && ch.code != '0') {
-                spec.groupSize = int(ch.code - '0');
+                layout.groupSize = int(ch.code - '0');
                 cursor.StepNext(KHidden::Skip);
             }
         } else {
@@ -104,8 +104,8 @@ NumberSpec ReadSpec(KCharCursor& cursor) {
     }
     const KChar conversion = cursor.Current();
     if (!cursor.IsOff() && conversion.set == KCharSet::Default && conversion.code < 0x80)
-        spec.conversion = char(conversion.code);
-    return spec;
+        layout.conversion = char(conversion.code);
+    return layout;
 }
 
 // A number split into the parts the layout treats differently.
@@ -115,14 +115,14 @@ struct NumberParts {
     std::string tail;    // decimal point, fraction and exponent, as they are shown
 };
 
-// The characters of a field laid out by spec: fill, sign, grouped integer
+// The characters of a field laid out by layout: fill, sign, grouped integer
 // digits and tail.
-std::vector<KChar> LayOut(const NumberParts& number, const NumberSpec& spec, bool signAllowed) {
+std::vector<KChar> LayOut(const NumberParts& number, const NumberLayout& layout, bool signAllowed) {
     std::vector<KChar> reversed; // the integer part, right to left
     int inGroup = 0;
     const auto pushDigit = [&](char digit) {
-        if (spec.group && inGroup == spec.groupSize) {
-            reversed.push_back(spec.groupChar);
+        if (layout.group && inGroup == layout.groupSize) {
+            reversed.push_back(layout.groupChar);
             inGroup = 0;
         }
         reversed.push_back(KChar(uint8_t(digit)));
@@ -131,29 +131,29 @@ std::vector<KChar> LayOut(const NumberParts& number, const NumberSpec& spec, boo
     for (auto digit = number.integer.rbegin(); digit != number.integer.rend(); ++digit)
         pushDigit(*digit);
     int used = int(reversed.size() + number.tail.size());
-    if (spec.zeroFill) {
+    if (layout.zeroFill) {
         // Zeros are digits: they take separators too, but never a separator
         // without a digit after it.
-        while (used < spec.width) {
-            const bool separatorDue = spec.group && inGroup == spec.groupSize;
-            if (separatorDue && used + 2 > spec.width)
+        while (used < layout.width) {
+            const bool separatorDue = layout.group && inGroup == layout.groupSize;
+            if (separatorDue && used + 2 > layout.width)
                 break;
             pushDigit('0');
             used += separatorDue ? 2 : 1;
         }
     }
-    const int padding = spec.width > used ? spec.width - used : 0;
+    const int padding = layout.width > used ? layout.width - used : 0;
     std::vector<KChar> field;
-    if (!spec.leftAlign)
+    if (!layout.leftAlign)
         field.insert(field.end(), size_t(padding), kSpace);
     if (number.negative)
         field.push_back(KChar('-'));
-    else if (spec.alwaysSign && signAllowed)
+    else if (layout.alwaysSign && signAllowed)
         field.push_back(KChar('+'));
     field.insert(field.end(), reversed.rbegin(), reversed.rend());
     for (char c : number.tail)
         field.push_back(KChar(uint8_t(c)));
-    if (spec.leftAlign)
+    if (layout.leftAlign)
         field.insert(field.end(), size_t(padding), kSpace);
     return field;
 }
@@ -215,24 +215,24 @@ const char* DefaultFormat(KNumberType type) {
     }
 }
 
-// Appends the characters of `text` padded to the width as spec says.
-void AppendPadded(KStr& out, const KStr& text, const NumberSpec& spec) {
-    const int padding = spec.width > text.Count() ? spec.width - text.Count() : 0;
-    const KChar fill = spec.zeroFill ? kZero : kSpace;
-    if (!spec.leftAlign)
+// Appends the characters of `text` padded to the width the layout gives.
+void AppendPadded(KStr& out, const KStr& text, const NumberLayout& layout) {
+    const int padding = layout.width > text.Count() ? layout.width - text.Count() : 0;
+    const KChar fill = layout.zeroFill ? kZero : kSpace;
+    if (!layout.leftAlign)
         out.AppendChar(fill, padding);
     out.Append(text);
-    if (spec.leftAlign)
+    if (layout.leftAlign)
         out.AppendChar(fill, padding);
 }
 
 // The field for an integer value, or false for a conversion integers lack.
-bool IntegerField(int64_t value, KNumberType type, const NumberSpec& spec, KStr& out) {
+bool IntegerField(int64_t value, KNumberType type, const NumberLayout& layout, KStr& out) {
     const bool wide = type == KNumberType::Signed64;
     const int64_t asSigned = wide ? value : int64_t(int32_t(value));
     const uint64_t asUnsigned = wide ? uint64_t(value) : uint64_t(uint32_t(value));
     NumberParts parts;
-    switch (spec.conversion) {
+    switch (layout.conversion) {
     case 'd':
         parts.negative = asSigned < 0;
         parts.integer = ToDigits(parts.negative ? 0 - uint64_t(asSigned) : uint64_t(asSigned), 10, false);
@@ -245,7 +245,7 @@ bool IntegerField(int64_t value, KNumberType type, const NumberSpec& spec, KStr&
     case 'f':
     case 'F': {
         const std::string text = std::to_string(asSigned);
-        if (!SplitNumberText(text, spec.precision, parts))
+        if (!SplitNumberText(text, layout.precision, parts))
             return false;
         break;
     }
@@ -253,25 +253,25 @@ bool IntegerField(int64_t value, KNumberType type, const NumberSpec& spec, KStr&
         const uint32_t code = uint32_t(asUnsigned);
         KStr single;
         single.AppendChar(code < 0x100 ? KChar(code) : ClassifyUnicode(code, PreferredSet()));
-        AppendPadded(out, single, spec);
+        AppendPadded(out, single, layout);
         return true;
     }
     default: return false;
     }
-    for (KChar ch : LayOut(parts, spec, true))
+    for (KChar ch : LayOut(parts, layout, true))
         out.AppendChar(ch);
     return true;
 }
 
-bool NumberTextField(const KStr& text, const NumberSpec& spec, KStr& out) {
-    if (spec.conversion != 'f' && spec.conversion != 'F' && spec.conversion != 'd')
+bool NumberTextField(const KStr& text, const NumberLayout& layout, KStr& out) {
+    if (layout.conversion != 'f' && layout.conversion != 'F' && layout.conversion != 'd')
         return false;
     NumberParts parts;
-    if (!SplitNumberText(text.Bytes(), spec.precision, parts)) {
+    if (!SplitNumberText(text.Bytes(), layout.precision, parts)) {
         out.Append(text); // not a number: shown as it is
         return true;
     }
-    for (KChar ch : LayOut(parts, spec, true))
+    for (KChar ch : LayOut(parts, layout, true))
         out.AppendChar(ch);
     return true;
 }
@@ -291,20 +291,20 @@ void AppendNumber(KStr& target, const KFormatItem& item, KAppendMode mode) {
     beforePercent.StepBack();
     const KCharCursor first(format);
     const KSlice prefix = beforePercent.IsOff() ? KSlice{} : first.SliceBetween(beforePercent);
-    const NumberSpec spec = ReadSpec(cursor);
+    const NumberLayout layout = ReadLayout(cursor);
     KStr piece;
     piece.Append(prefix);
     bool done = false;
     if (type == KNumberType::String) {
         const KStr* text = item.Text(kValue);
-        done = spec.conversion == 's';
+        done = layout.conversion == 's';
         if (done)
-            AppendPadded(piece, text ? *text : KStr(), spec);
+            AppendPadded(piece, text ? *text : KStr(), layout);
     } else if (type == KNumberType::NumberText) {
         const KStr* text = item.Text(kValue);
-        done = NumberTextField(text ? *text : KStr(), spec, piece);
+        done = NumberTextField(text ? *text : KStr(), layout, piece);
     } else {
-        done = IntegerField(item.Int(kValue), type, spec, piece);
+        done = IntegerField(item.Int(kValue), type, layout, piece);
     }
     if (!done) {
         target.Append(format, mode);
