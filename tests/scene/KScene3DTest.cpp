@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 #include <vector>
 
@@ -99,6 +101,10 @@ struct BlockCase {
     KColor3 material;
     std::vector<int32_t> expected; // after WriteCommand(3, material)
 };
+
+void PrintTo(const BlockCase& blockCase, std::ostream* out) {
+    *out << blockCase.name;
+}
 
 KColor3 fullRecord(uint32_t flags) {
     KColor3 material = plainMaterial(flags);
