@@ -378,7 +378,7 @@ int KFile::WriteLine(const KStr& text) {
 
 KFile& KFile::WriteCStr(const char* text) {
     if (text)
-        WriteText(KStr(text));
+        WriteText(KStr::View(text));
     return *this;
 }
 

@@ -239,7 +239,7 @@ TEST(KFileClassIo, ReadStrFillsUpToCapacityOrMaximum) {
     EXPECT_EQ(file.ReadStr(text, 5), 5);
     EXPECT_EQ(text.Bytes(), "zzzzz");
 
-    KStr view("read-only");
+    KStr view = KStr::View("read-only");
     EXPECT_EQ(file.ReadStr(view), -1);
     EXPECT_EQ(view, KStr("read-only"));
 }
