@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -234,6 +235,28 @@ TEST(KIniFile, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
     ::chmod(folder.Path().c_str(), 0700);
     EXPECT_TRUE(behaved);
     EXPECT_EQ(FileTestFolder::Read(path), "[Default]\r\nA=1\r\n");
+}
+
+TEST(KIniFile, BinaryGarbageLoadsAndSavesByteForByte) {
+    FileTestFolder folder;
+    std::mt19937 random(99);
+    std::string bytes;
+    for (int line = 0; line < 300; ++line) {
+        const int length = int(random() % 200);
+        for (int i = 0; i < length; ++i) {
+            char byte = char(random() % 256);
+            bytes += (byte == '\r' || byte == '\n') ? '=' : byte;
+        }
+        bytes += "\r\n";
+    }
+    const auto path = folder.Write("garbage.ini", bytes);
+    KIniFile ini(PathOf(path));
+    KStr value;
+    ini.GetValue(KStr("[Default]"), KStr("A"), value);
+    EXPECT_TRUE(ini.Save());
+    EXPECT_EQ(FileTestFolder::Read(path), bytes);
+    EXPECT_TRUE(ini.SetValue(KStr("[Default]"), KStr("A"), KStr("1")));
+    EXPECT_EQ(ValueOf(ini, "[Default]", "A"), "1");
 }
 
 TEST(KIniFile, EmptyObjectHasNoFile) {
