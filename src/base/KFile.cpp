@@ -28,15 +28,26 @@ void AppendBytes(KStr& line, const uint8_t* bytes, int length) {
     line.SetCount(count);
 }
 
-KLineEnd LineEndOf(int pieceEnd) {
-    return KLineEnd(pieceEnd);
-}
-
 int ClampToInt(int64_t value) {
     return value > INT_MAX ? INT_MAX : int(value);
 }
 
 } // namespace
+
+KLineEnd KFile::LineEndOf(PieceEnd end) {
+    switch (end) {
+    case PieceEnd::Cr:
+        return KLineEnd::Cr;
+    case PieceEnd::Lf:
+        return KLineEnd::Lf;
+    case PieceEnd::CrLf:
+        return KLineEnd::CrLf;
+    case PieceEnd::Open:
+    case PieceEnd::CrAtBlockEnd:
+        break;
+    }
+    return KLineEnd::None;
+}
 
 KFile::KFile(int bufferingMode) : bufferingMode_(bufferingMode) {}
 
@@ -228,7 +239,7 @@ int KFile::ReadLineEx(KStr& line, KLineEnd& terminator, KLineRead action) {
         if (piece.end == PieceEnd::Open)
             continue;
         terminator = piece.end == PieceEnd::CrAtBlockEnd ? FinishCrAtBlockEnd()
-                                                         : LineEndOf(int(piece.end));
+                                                         : LineEndOf(piece.end);
         break;
     }
     if (!metLine)
@@ -251,7 +262,7 @@ bool KFile::ReadLineView(std::string_view& line, KLineEnd* terminator) {
     if (piece.end != PieceEnd::Open && piece.end != PieceEnd::CrAtBlockEnd) {
         line = asView(piece);
         if (terminator)
-            *terminator = LineEndOf(int(piece.end));
+            *terminator = LineEndOf(piece.end);
         return true;
     }
     // The line goes on in the next block, which will overwrite this one.
@@ -261,7 +272,7 @@ bool KFile::ReadLineView(std::string_view& line, KLineEnd* terminator) {
     if (piece.end == PieceEnd::CrAtBlockEnd)
         end = FinishCrAtBlockEnd();
     else if (piece.end != PieceEnd::Open)
-        end = LineEndOf(int(piece.end));
+        end = LineEndOf(piece.end);
     line = lineScratch_;
     if (terminator)
         *terminator = end;
