@@ -20,10 +20,10 @@ size_t PlainAsciiPrefix(const uint8_t* bytes, size_t length);
 // Whether code-page text keeps LF as a plain byte, and whether bytes from
 // 0x80 up are plain (single-byte code pages) or start other characters.
 enum class KeepLf : uint8_t { No, Yes };
-enum class HighBytes : uint8_t { Plain, Special };
+enum class HighBytes : uint8_t { Plain, Lead };
 
 // Length of the leading run of code-page bytes that go to the default set as
-// they are: no control byte (but LF when kept), no high byte when special.
+// they are: no control byte (but LF when kept), no high byte when high bytes lead double-byte characters.
 size_t CodePageTextPrefix(const uint8_t* bytes, size_t length, KeepLf keepLf, HighBytes high);
 
 } // namespace quill

@@ -296,7 +296,7 @@ int KStr::AppendCodePageBytes(const uint8_t* bytes, int length, int codePageClas
             end = i + int(quill::CodePageTextPrefix(
                           bytes + i, chunk,
                           codePageClass == kClassControls ? quill::KeepLf::No : quill::KeepLf::Yes,
-                          doubleByte ? quill::HighBytes::Special : quill::HighBytes::Plain));
+                          doubleByte ? quill::HighBytes::Lead : quill::HighBytes::Plain));
         } else if (isPair(i)) {
             set = DoubleByteSet(codePageClass);
             end = i + 2;
