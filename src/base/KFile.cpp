@@ -19,13 +19,14 @@ constexpr int kBufferSpare = 2;
 void AppendBytes(KStr& line, const uint8_t* bytes, int length) {
     if (length <= 0)
         return;
-    const int room = line.Room(length);
-    if (room <= 0)
+    const int used = line.Length();
+    // The common case, a reused line string with room, needs no call.
+    const int room = line.Capacity() - used >= length ? length : line.Room(length);
+    if (room <= 0 || line.IsReadOnly())
         return;
-    std::memcpy(line.WritableData() + line.Length(), bytes, size_t(room));
-    const int count = line.Count() + room;
-    line.SetLength(line.Length() + room);
-    line.SetCount(count);
+    std::memcpy(line.WritableData() + used, bytes, size_t(room));
+    line.SetLength(used + room);
+    line.SetCount(used + room);
 }
 
 int ClampToInt(int64_t value) {
