@@ -404,7 +404,6 @@ void WindowSystem::setShowState(WindowRecord& window, ShowState state) {
     WindowRecord* w = record(handle);
     if (!w)
         return;
-    const ShowState previous = w->showState;
     w->showState = state;
     backend_->setShowState(handle, state);
     switch (state) {
@@ -420,7 +419,7 @@ void WindowSystem::setShowState(WindowRecord& window, ShowState state) {
         break;
     }
     case ShowState::Normal:
-        if (previous == ShowState::Maximised)
+        if (w->rect != w->normalRect)
             applyRect(*w, w->normalRect, false);
         break;
     }
