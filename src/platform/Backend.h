@@ -58,6 +58,8 @@ struct BackendEvent {
     std::string text;
     // Composition cursor position, in characters.
     int cursor = 0;
+    // When it happened, on the backend's clock (double clicks depend on it).
+    uint64_t time = 0;
 };
 
 // What a top-level window looks like to the backend.

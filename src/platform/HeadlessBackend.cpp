@@ -154,6 +154,7 @@ BackendEvent HeadlessBackend::eventFor(BackendEvent::Type type, WindowHandle win
     BackendEvent event;
     event.type = type;
     event.window = window;
+    event.time = clock_;
     if (const NativeWindow* native = find(window))
         event.position = mouse_ - native->bounds.origin();
     return event;

@@ -297,6 +297,8 @@ private:
     std::array<uint8_t, 256> physicalKeys_{};
     std::array<uint8_t, 256> messageKeys_{};
     uint32_t lastKeyData_ = 0;
+    // The time of the backend event being turned into messages.
+    uint64_t eventTime_ = 0;
 
     bool composing_ = false;
     std::deque<std::string> pendingResults_;

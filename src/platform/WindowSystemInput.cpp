@@ -42,13 +42,21 @@ std::string absolutePath(const std::string& name) {
 
 } // namespace
 
+// Input is given to a window when it is read, one event at a time, so that
+// what the handling of one message changes (capture, focus, a hidden or
+// disabled window) decides where the next goes.
 void WindowSystem::pumpBackend() {
     BackendEvent event;
-    while (backend_->pollEvent(event))
+    while (queue_.isEmpty()) {
+        if (!backend_->pollEvent(event)) {
+            if (focusLossPending_) {
+                focusLossPending_ = false;
+                deactivate();
+            }
+            return;
+        }
+        eventTime_ = event.time;
         handleEvent(event);
-    if (focusLossPending_) {
-        focusLossPending_ = false;
-        deactivate();
     }
 }
 
@@ -151,8 +159,10 @@ void WindowSystem::handleMouseMove(const BackendEvent& event) {
                     static_cast<intptr_t>(packWords(HitClient, msg::MouseMove)));
     if (!record(target))
         return;
-    queue_.postMouseMove(makeMessage(target, msg::MouseMove, mouseKeys(),
-                                     packPoint(screenToClient(target, cursorScreen_))));
+    Message move = makeMessage(target, msg::MouseMove, mouseKeys(),
+                               packPoint(screenToClient(target, cursorScreen_)));
+    move.time = eventTime_;
+    queue_.postMouseMove(move);
 }
 
 void WindowSystem::handleMouseButton(const BackendEvent& event) {
@@ -213,7 +223,7 @@ void WindowSystem::handleMouseButton(const BackendEvent& event) {
     const bool acceptsDouble = r->windowClass && r->windowClass->doubleClicks;
     bool isDouble = false;
     if (acceptsDouble)
-        isDouble = clicks_.press(target, event.button, screen, now());
+        isDouble = clicks_.press(target, event.button, screen, event.time);
     else
         clicks_.forget();
     postToWindow(target, isDouble ? messages.doubleClick : messages.down, mouseKeys(),
@@ -364,9 +374,13 @@ void WindowSystem::handleFocusGained(WindowHandle window) {
     if (!r || !r->isTopLevel())
         return;
     if (r->kind == WindowKind::Popup) {
-        // A pop-up took the keyboard when it was shown: give it back.
-        if (record(r->owner))
+        // A pop-up took the keyboard when it was shown: give it back. Its
+        // owner stays the active window all along.
+        if (record(r->owner)) {
             backend_->raise(r->owner, true);
+            if (active_ == r->owner)
+                focusLossPending_ = false;
+        }
         return;
     }
     focusLossPending_ = false;

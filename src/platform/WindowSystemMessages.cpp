@@ -42,7 +42,9 @@ bool WindowSystem::postMessage(WindowHandle window, msg::Id message, uintptr_t w
 
 void WindowSystem::postToWindow(WindowHandle window, msg::Id id, uintptr_t wParam,
                                 intptr_t lParam) {
-    queue_.post(makeMessage(window, id, wParam, lParam));
+    Message message = makeMessage(window, id, wParam, lParam);
+    message.time = eventTime_;
+    queue_.post(message);
 }
 
 void WindowSystem::postQuitMessage(int exitCode) {
@@ -58,6 +60,7 @@ void WindowSystem::postQuitMessage(int exitCode) {
 // then painting, then timers.
 bool WindowSystem::takeMessage(Message& message, bool remove) {
     for (;;) {
+        pumpBackend();
         if (!queue_.take(message, remove))
             break;
         if (message.window && !record(message.window)) {
@@ -165,7 +168,6 @@ bool WindowSystem::nextTimer(Message& message, bool remove) {
 }
 
 bool WindowSystem::peekMessage(Message& message, PeekMode mode) {
-    pumpBackend();
     if (takeMessage(message, mode == PeekMode::Remove))
         return true;
     presentPending();
@@ -174,7 +176,6 @@ bool WindowSystem::peekMessage(Message& message, PeekMode mode) {
 
 bool WindowSystem::getMessage(Message& message) {
     for (;;) {
-        pumpBackend();
         if (takeMessage(message, true))
             return message.id != msg::Quit;
         presentPending();

@@ -332,6 +332,7 @@ void SdlBackend::wake() {
 bool SdlBackend::translate(const SDL_Event& sdl, BackendEvent& event) {
     using Type = BackendEvent::Type;
     event = BackendEvent{};
+    event.time = sdl.common.timestamp;
     switch (sdl.type) {
     case SDL_MOUSEMOTION:
         event.type = Type::MouseMove;
