@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/WindowSystem.h"
+
+#include <cstdio>
+#include <string>
+
+namespace quill::demo {
+
+// One window of the demo: a name for the log, a colour, and what it shows of
+// its input (the last click, the characters typed, the wheel position).
+struct DemoWindow {
+    std::string name;
+    uint32_t colour = 0;
+    std::FILE* log = nullptr;
+    Point lastClick{-100, -100};
+    int charactersTyped = 0;
+    int wheelNotches = 0;
+    bool closesProgram = false;
+    // Draws the last click, the characters typed and the wheel position.
+    bool showsInput = true;
+};
+
+inline constexpr const char* DemoClass = "PlatformDemo";
+
+// The procedure of every demo window: logs the message, handles input the way
+// the framework's widgets do (capture while a button is held, focus on click)
+// and paints.
+intptr_t demoProcedure(WindowHandle window, msg::Id message, uintptr_t wParam, intptr_t lParam);
+
+} // namespace quill::demo
