@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KStr.h"
 #include "platform/Backend.h"
 #include "platform/ClickTracker.h"
 #include "platform/MessageQueue.h"
@@ -90,6 +91,10 @@ public:
     [[nodiscard]] std::vector<WindowHandle> topLevelWindows() const;
 
     bool setTitle(WindowHandle window, std::string_view utf8);
+    bool setTitle(WindowHandle window, const char* utf8) {
+        return setTitle(window, std::string_view(utf8 ? utf8 : ""));
+    }
+    bool setTitle(WindowHandle window, const KStr& title) { return setTitle(window, title.ToUtf8()); }
     [[nodiscard]] std::string title(WindowHandle window) const;
 
     bool setProperty(WindowHandle window, std::string_view name, intptr_t value);

@@ -241,6 +241,8 @@ TEST_F(WindowSystemTest, SlotsPropertiesAndTitlesBelongToTheirWindow) {
     EXPECT_TRUE(system->setTitle(top, "分子 - Molecule Quilloscope"));
     EXPECT_EQ(system->title(top), "分子 - Molecule Quilloscope");
     EXPECT_EQ(screen->windowTitle(top), "分子 - Molecule Quilloscope");
+    EXPECT_TRUE(system->setTitle(top, KStr::Utf8("Molecule Quilloscope")));
+    EXPECT_EQ(system->title(top), "Molecule Quilloscope");
 }
 
 TEST_F(WindowSystemTest, EnablingSendsEnableOnlyOnAChange) {
