@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/Surface.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -122,7 +123,7 @@ private:
     Point mouse_;
     CursorShape cursor_ = CursorShape::Arrow;
     bool mouseCaptured_ = false;
-    uint64_t clock_ = 0;
+    std::atomic<uint64_t> clock_{0};
     std::function<void()> idleScript_;
 
     mutable std::mutex mutex_;

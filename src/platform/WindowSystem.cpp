@@ -699,11 +699,8 @@ void WindowSystem::activate(WindowHandle window, uint32_t how, bool fromBackend)
     tree_.raiseTopLevel(window);
     if (!fromBackend)
         backend_->raise(window, true);
-    if (previous && record(previous)) {
-        if (focus_ && tree_.isSelfOrDescendant(focus_, previous))
-            changeFocus({});
+    if (previous && record(previous))
         sendMessage(previous, msg::Activate, activate_kind::Inactive, window.asParam());
-    }
     if (active_ != window || !record(window))
         return;
     sendMessage(window, msg::Activate, how, previous.asParam());

@@ -32,10 +32,10 @@ intptr_t WindowSystem::sendMessage(WindowHandle window, msg::Id message, uintptr
 
 bool WindowSystem::postMessage(WindowHandle window, msg::Id message, uintptr_t wParam,
                                intptr_t lParam) {
-    // Other threads only post; the record lookup is safe for a handle the UI
-    // thread is not destroying at the same moment, and a stale one is dropped
-    // when the message is taken.
-    queue_.post(makeMessage(window, message, wParam, lParam));
+    // Other threads post too: nothing of the user-interface thread's state
+    // is read here (no window lookup, no pointer position); a message for a
+    // window that is gone is dropped when it is taken.
+    queue_.post(Message{window, message, wParam, lParam, backend_->nowMs(), {}});
     backend_->wake();
     return true;
 }
