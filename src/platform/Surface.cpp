@@ -6,7 +6,10 @@ namespace quill {
 
 namespace {
 
-int clampedDimension(int value) { return std::clamp(value, 0, 32768); }
+// No window needs more: a wild size must not become a wild allocation.
+constexpr int MaxDimension = 16384;
+
+int clampedDimension(int value) { return std::clamp(value, 0, MaxDimension); }
 
 } // namespace
 

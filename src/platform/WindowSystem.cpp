@@ -121,6 +121,8 @@ WindowHandle WindowSystem::createWindow(const WindowCreation& creation) {
     Rect rect = creation.rect;
     rect.right = std::max(rect.right, rect.left);
     rect.bottom = std::max(rect.bottom, rect.top);
+    if (!child)
+        rect = Rect::fromOriginSize(rect.origin(), limitTopLevelSize(rect.size()));
     created->rect = rect;
     created->normalRect = rect;
     if (child) {
@@ -475,6 +477,14 @@ bool WindowSystem::isMaximised(WindowHandle window) const {
 
 // ---------------------------------------------------------------- geometry
 
+// A top-level window may be larger than the screen, but not without bound:
+// its back surface is allocated at its size.
+Size WindowSystem::limitTopLevelSize(Size size) const {
+    const Size screen = screenRect().size();
+    return {std::min(size.width, std::max(screen.width, 1) * 2),
+            std::min(size.height, std::max(screen.height, 1) * 2)};
+}
+
 MinMaxInfo WindowSystem::queryMinMax(WindowHandle window) {
     const Rect work = workArea();
     MinMaxInfo info{work.size(), work.origin(),
@@ -500,7 +510,7 @@ bool WindowSystem::moveWindow(WindowHandle handle, const Rect& requested) {
                                      std::max(limits.maxTrackSize.width, 1));
         const int height = std::clamp(rect.height(), std::min(limits.minTrackSize.height, 32767),
                                       std::max(limits.maxTrackSize.height, 1));
-        rect = Rect::fromOriginSize(rect.origin(), {width, height});
+        rect = Rect::fromOriginSize(rect.origin(), limitTopLevelSize({width, height}));
     }
     applyRect(*window, rect, false);
     return true;

@@ -233,6 +233,7 @@ private:
     const WindowRecord* record(WindowHandle window) const { return tree_.find(window); }
     void applyRect(WindowRecord& window, const Rect& rect, bool fromBackend);
     MinMaxInfo queryMinMax(WindowHandle window);
+    [[nodiscard]] Size limitTopLevelSize(Size size) const;
     void setShowState(WindowRecord& window, ShowState state);
     void hideWindow(WindowRecord& window);
     void forgetInputStateIn(WindowHandle root);

@@ -213,6 +213,13 @@ TEST_F(WindowSystemTest, MinMaxInfoLimitsSizes) {
     });
     system->moveWindow(top, {0, 0, 50, 50});
     EXPECT_EQ(system->windowRect(top).size(), (Size{200, 150}));
+
+    // A wild size never becomes a wild surface.
+    const WindowHandle huge = makeTopLevel({0, 0, 2000000, 2000000});
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(system->windowRect(huge).size(), (Size{3840, 2160}));
+    system->moveWindow(huge, {0, 0, 1 << 30, 100});
+    EXPECT_LE(system->windowRect(huge).width(), 3840);
 }
 
 TEST_F(WindowSystemTest, CoordinatesConvertBetweenClientAreasAndTheScreen) {
