@@ -322,15 +322,11 @@ bool WindowSystem::showWindow(WindowHandle handle, ShowCommand command) {
             const bool activate = activates(command) && window->kind != WindowKind::Popup;
             backend_->setVisible(handle, true, activate);
         }
-        addInvalid(*window, window->clientRect(), true);
-        if (!window->isTopLevel())
+        if (window->isTopLevel())
+            invalidateTree(handle);
+        else
             invalidateArea(tree_.topLevelOf(handle),
                            window->clientRect().offset(tree_.originInTopLevel(handle)));
-        else
-            tree_.forEachInTree(handle, [this](WindowRecord& r) {
-                if (r.visible)
-                    addInvalid(r, r.clientRect(), true);
-            });
     }
     if (window->isTopLevel()) {
         if (const auto state = stateOf(command))
@@ -427,11 +423,8 @@ void WindowSystem::setShowState(WindowRecord& window, ShowState state) {
     }
     if ((w = record(handle))) {
         sendMessage(handle, msg::Size, sizeKindOf(state), packSize(w->rect.size()));
-        if ((w = record(handle)))
-            tree_.forEachInTree(handle, [this](WindowRecord& r) {
-                if (r.visible)
-                    addInvalid(r, r.clientRect(), true);
-            });
+        if (record(handle))
+            invalidateTree(handle);
     }
 }
 
@@ -540,10 +533,7 @@ void WindowSystem::applyRect(WindowRecord& window, const Rect& rect, bool fromBa
     }
     if (window.visible) {
         if (window.isTopLevel() && sized)
-            tree_.forEachInTree(handle, [this](WindowRecord& r) {
-                if (r.visible)
-                    addInvalid(r, r.clientRect(), true);
-            });
+            invalidateTree(handle);
         else if (!window.isTopLevel())
             invalidateArea(tree_.topLevelOf(handle),
                            window.clientRect().offset(tree_.originInTopLevel(handle)));

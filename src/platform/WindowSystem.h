@@ -272,6 +272,8 @@ private:
     // painting (WindowSystemPaint.cpp)
     void addInvalid(WindowRecord& window, const Rect& clientRect, bool erase);
     void invalidateArea(WindowHandle topLevel, const Rect& surfaceRect);
+    // Every visible window of the tree, whole, with erase.
+    void invalidateTree(WindowHandle root);
     void queuePresent(WindowHandle topLevel, const Rect& surfaceRect);
     void paintNow(WindowHandle window);
 

@@ -412,10 +412,7 @@ void WindowSystem::handleShowState(WindowHandle window, ShowState state) {
     sendMessage(window, msg::Size,
                 state == ShowState::Maximised ? size_kind::Maximised : size_kind::Restored,
                 packSize(r->rect.size()));
-    tree_.forEachInTree(window, [this](WindowRecord& w) {
-        if (w.visible)
-            addInvalid(w, w.clientRect(), true);
-    });
+    invalidateTree(window);
 }
 
 // The session ends (a signal): every top-level window is asked; when all

@@ -101,6 +101,13 @@ void WindowSystem::invalidateArea(WindowHandle topLevel, const Rect& surfaceRect
     });
 }
 
+void WindowSystem::invalidateTree(WindowHandle root) {
+    tree_.forEachInTree(root, [this](WindowRecord& window) {
+        if (window.visible)
+            addInvalid(window, window.clientRect(), true);
+    });
+}
+
 DrawTarget WindowSystem::beginPaint(WindowHandle handle) {
     WindowRecord* window = record(handle);
     if (!window)
