@@ -190,7 +190,7 @@ TEST_F(PlatformEndToEndTest, TheDemoReceivesWhatXdotoolDoesAndShowsWhatItPainted
     ChildProcess demo({QUILL_PLATFORM_DEMO, "--log", log.string()},
                       {join("DISPLAY=", displayName()), "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_TRUE(demo.started());
-    const std::string found = run("xdotool search --sync --onlyvisible --name 'Platform Demo'");
+    const std::string found = run("timeout 20 xdotool search --sync --onlyvisible --name 'Platform Demo'");
     ASSERT_FALSE(found.empty()) << "the demo window did not appear";
     const std::string window = found.substr(0, found.find('\n'));
     const std::string geometry = run(join("xdotool getwindowgeometry --shell ", window));
