@@ -29,7 +29,8 @@ intptr_t benchProcedure(WindowHandle window, msg::Id message, uintptr_t wParam, 
         system.invalidateRect(window, Rect{p.x - 8, p.y - 8, p.x + 8, p.y + 8}, false);
         return 0;
     }
-    default: return system.defaultProcedure(window, message, wParam, lParam);
+    default:
+        return system.defaultProcedure(window, message, wParam, lParam);
     }
 }
 

@@ -54,31 +54,44 @@ intptr_t demoProcedure(WindowHandle handle, msg::Id message, uintptr_t wParam, i
         return system.defaultProcedure(handle, message, wParam, lParam);
 
     switch (message) {
-    case msg::Create: write(*window, "create"); return 0;
-    case msg::Move: write(*window, "move " + pointText(lParam)); return 0;
-    case msg::Size: write(*window, "size " + pointText(lParam)); return 0;
+    case msg::Create:
+        write(*window, "create");
+        return 0;
+    case msg::Move:
+        write(*window, "move " + pointText(lParam));
+        return 0;
+    case msg::Size:
+        write(*window, "size " + pointText(lParam));
+        return 0;
     case msg::Paint:
         write(*window, "paint");
         paint(system, handle, *window);
         return 0;
-    case msg::MouseMove: write(*window, "mousemove " + pointText(lParam)); return 0;
+    case msg::MouseMove:
+        write(*window, "mousemove " + pointText(lParam));
+        return 0;
     case msg::LeftButtonDown:
     case msg::RightButtonDown:
-        write(*window, std::string(message == msg::LeftButtonDown ? "lbuttondown " : "rbuttondown ") +
-                           pointText(lParam));
+        write(*window,
+              std::string(message == msg::LeftButtonDown ? "lbuttondown " : "rbuttondown ") +
+                  pointText(lParam));
         system.setCapture(handle);
         system.setFocus(handle);
         window->lastClick = unpackPoint(lParam);
         system.invalidateRect(handle, std::nullopt, false);
         return 0;
-    case msg::LeftButtonDoubleClick: write(*window, "lbuttondblclk " + pointText(lParam)); return 0;
+    case msg::LeftButtonDoubleClick:
+        write(*window, "lbuttondblclk " + pointText(lParam));
+        return 0;
     case msg::LeftButtonUp:
     case msg::RightButtonUp:
         write(*window, std::string(message == msg::LeftButtonUp ? "lbuttonup " : "rbuttonup ") +
                            pointText(lParam));
         system.releaseCapture();
         return 0;
-    case msg::CaptureChanged: write(*window, "capturechanged"); return 0;
+    case msg::CaptureChanged:
+        write(*window, "capturechanged");
+        return 0;
     case msg::MouseWheel:
         write(*window, "wheel " + std::to_string(wheelDelta(wParam)));
         window->wheelNotches += wheelDelta(wParam) / WheelNotch;
@@ -86,8 +99,8 @@ intptr_t demoProcedure(WindowHandle handle, msg::Id message, uintptr_t wParam, i
         return 0;
     case msg::KeyDown:
     case msg::SysKeyDown: {
-        std::string line = (message == msg::KeyDown ? "keydown " : "syskeydown ") +
-                           std::to_string(wParam);
+        std::string line =
+            (message == msg::KeyDown ? "keydown " : "syskeydown ") + std::to_string(wParam);
         if (system.keyState(vk::Shift) & 0x8000)
             line += " shift";
         if (system.keyState(vk::Control) & 0x8000)
@@ -106,10 +119,18 @@ intptr_t demoProcedure(WindowHandle handle, msg::Id message, uintptr_t wParam, i
         ++window->charactersTyped;
         system.invalidateRect(handle, std::nullopt, false);
         return 0;
-    case msg::SetFocus: write(*window, "setfocus"); return 0;
-    case msg::KillFocus: write(*window, "killfocus"); return 0;
-    case msg::Activate: write(*window, "activate " + std::to_string(wParam)); return 0;
-    case msg::DropEnter: write(*window, "dropenter"); return 1;
+    case msg::SetFocus:
+        write(*window, "setfocus");
+        return 0;
+    case msg::KillFocus:
+        write(*window, "killfocus");
+        return 0;
+    case msg::Activate:
+        write(*window, "activate " + std::to_string(wParam));
+        return 0;
+    case msg::DropEnter:
+        write(*window, "dropenter");
+        return 1;
     case msg::Drop:
         if (const DropData* data = system.currentDrop())
             write(*window, "drop " + data->fileList());
@@ -119,7 +140,8 @@ intptr_t demoProcedure(WindowHandle handle, msg::Id message, uintptr_t wParam, i
         if (window->closesProgram)
             system.postQuitMessage(0);
         return 0;
-    default: return system.defaultProcedure(handle, message, wParam, lParam);
+    default:
+        return system.defaultProcedure(handle, message, wParam, lParam);
     }
 }
 

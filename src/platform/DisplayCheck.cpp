@@ -7,7 +7,9 @@
 
 namespace quill {
 
-bool displayAvailable() { return findRealVideoDriver() != nullptr; }
+bool displayAvailable() {
+    return findRealVideoDriver() != nullptr;
+}
 
 bool checkDisplay(std::string_view programName) {
     if (displayAvailable())

@@ -88,7 +88,8 @@ void HeadlessBackend::raise(WindowHandle window, bool focus) {
         keyboardWindow_ = window;
 }
 
-void HeadlessBackend::present(WindowHandle window, const Surface& back, std::span<const Rect> rects) {
+void HeadlessBackend::present(WindowHandle window, const Surface& back,
+                              std::span<const Rect> rects) {
     NativeWindow* native = find(window);
     if (!native)
         return;
@@ -99,7 +100,9 @@ void HeadlessBackend::present(WindowHandle window, const Surface& back, std::spa
     native->presents.emplace_back(rects.begin(), rects.end());
 }
 
-uint64_t HeadlessBackend::nowMs() { return clock_; }
+uint64_t HeadlessBackend::nowMs() {
+    return clock_;
+}
 
 bool HeadlessBackend::pollEvent(BackendEvent& event) {
     std::lock_guard lock(mutex_);
@@ -176,7 +179,9 @@ WindowHandle HeadlessBackend::pointerWindow() const {
     return windowAt(mouse_);
 }
 
-void HeadlessBackend::advanceTime(uint64_t ms) { clock_ += ms; }
+void HeadlessBackend::advanceTime(uint64_t ms) {
+    clock_ += ms;
+}
 
 void HeadlessBackend::moveMouse(Point screen) {
     mouse_ = screen;
@@ -315,7 +320,9 @@ void HeadlessBackend::giveFocus(WindowHandle window) {
         push(eventFor(BackendEvent::Type::FocusGained, window));
 }
 
-void HeadlessBackend::requestQuit() { push(eventFor(BackendEvent::Type::Quit, {})); }
+void HeadlessBackend::requestQuit() {
+    push(eventFor(BackendEvent::Type::Quit, {}));
+}
 
 // ---------------------------------------------------------------- read back
 

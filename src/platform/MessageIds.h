@@ -202,10 +202,16 @@ constexpr Point unpackPoint(intptr_t lParam) {
     const auto packed = static_cast<uint32_t>(lParam);
     return {static_cast<int16_t>(packed & 0xFFFF), static_cast<int16_t>(packed >> 16)};
 }
-constexpr intptr_t packSize(quill::Size s) { return packPoint({s.width, s.height}); }
+constexpr intptr_t packSize(quill::Size s) {
+    return packPoint({s.width, s.height});
+}
 
-constexpr uint32_t lowWord(uintptr_t value) { return static_cast<uint32_t>(value & 0xFFFF); }
-constexpr uint32_t highWord(uintptr_t value) { return static_cast<uint32_t>((value >> 16) & 0xFFFF); }
+constexpr uint32_t lowWord(uintptr_t value) {
+    return static_cast<uint32_t>(value & 0xFFFF);
+}
+constexpr uint32_t highWord(uintptr_t value) {
+    return static_cast<uint32_t>((value >> 16) & 0xFFFF);
+}
 constexpr uintptr_t packWords(uint32_t low, uint32_t high) {
     return (low & 0xFFFF) | ((static_cast<uintptr_t>(high) & 0xFFFF) << 16);
 }
@@ -218,7 +224,9 @@ constexpr uintptr_t packCommand(int id, int code) {
 constexpr uintptr_t packWheel(uint32_t keys, int delta) {
     return packWords(keys, static_cast<uint32_t>(delta));
 }
-constexpr int wheelDelta(uintptr_t wParam) { return static_cast<int16_t>(highWord(wParam)); }
+constexpr int wheelDelta(uintptr_t wParam) {
+    return static_cast<int16_t>(highWord(wParam));
+}
 
 // One notch of the wheel.
 constexpr int WheelNotch = 120;

@@ -9,7 +9,9 @@ namespace {
 // No window needs more: a wild size must not become a wild allocation.
 constexpr int MaxDimension = 16384;
 
-int clampedDimension(int value) { return std::clamp(value, 0, MaxDimension); }
+int clampedDimension(int value) {
+    return std::clamp(value, 0, MaxDimension);
+}
 
 } // namespace
 

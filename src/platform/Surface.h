@@ -54,6 +54,8 @@ private:
 constexpr uint32_t pixelFromColour(uint32_t colour) {
     return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
 }
-constexpr uint32_t colourFromPixel(uint32_t pixel) { return pixelFromColour(pixel); }
+constexpr uint32_t colourFromPixel(uint32_t pixel) {
+    return pixelFromColour(pixel);
+}
 
 } // namespace quill

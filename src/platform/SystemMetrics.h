@@ -42,30 +42,45 @@ constexpr int DragHeight = 69;
 constexpr int fixedValue(int id) {
     switch (id) {
     case VerticalScrollWidth:
-    case HorizontalScrollHeight: return 17;
-    case CaptionHeight: return 23;
+    case HorizontalScrollHeight:
+        return 17;
+    case CaptionHeight:
+        return 23;
     case BorderWidth:
-    case BorderHeight: return 1;
+    case BorderHeight:
+        return 1;
     case DialogFrameWidth:
-    case DialogFrameHeight: return 3;
+    case DialogFrameHeight:
+        return 3;
     case IconWidth:
     case IconHeight:
     case CursorWidth:
-    case CursorHeight: return 32;
-    case MenuHeight: return 20;
-    case MinimumWidth: return 136;
-    case MinimumHeight: return 39;
-    case SizeButtonWidth: return 36;
-    case SizeButtonHeight: return 22;
+    case CursorHeight:
+        return 32;
+    case MenuHeight:
+        return 20;
+    case MinimumWidth:
+        return 136;
+    case MinimumHeight:
+        return 39;
+    case SizeButtonWidth:
+        return 36;
+    case SizeButtonHeight:
+        return 22;
     case FrameWidth:
-    case FrameHeight: return 4;
+    case FrameHeight:
+        return 4;
     case DoubleClickWidth:
-    case DoubleClickHeight: return 4;
+    case DoubleClickHeight:
+        return 4;
     case SmallIconWidth:
-    case SmallIconHeight: return 16;
+    case SmallIconHeight:
+        return 16;
     case DragWidth:
-    case DragHeight: return 4;
-    default: return 0;
+    case DragHeight:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -107,10 +122,9 @@ constexpr int InfoBackground = 24;
 // black for an unknown index.
 constexpr uint32_t value(int index) {
     constexpr uint32_t table[] = {
-        0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464,
-        0x000000, 0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xFF9933,
-        0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF,
-        0x696969, 0xE3E3E3, 0x000000, 0xE1FFFF,
+        0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000,
+        0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xFF9933, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D,
+        0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xE1FFFF,
     };
     if (index < 0 || index >= static_cast<int>(sizeof table / sizeof table[0]))
         return 0;

@@ -10,8 +10,8 @@ void TimerTable::set(WindowHandle window, uintptr_t id, uint32_t periodMs, uint6
 }
 
 bool TimerTable::kill(WindowHandle window, uintptr_t id) {
-    return std::erase_if(timers_, [&](const Timer& t) { return t.window == window && t.id == id; }) >
-           0;
+    return std::erase_if(timers_,
+                         [&](const Timer& t) { return t.window == window && t.id == id; }) > 0;
 }
 
 void TimerTable::killAll(WindowHandle window) {

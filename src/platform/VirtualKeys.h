@@ -68,8 +68,12 @@ constexpr int Quote = 0xDE;
 
 constexpr int Count = 256;
 
-constexpr int letter(char upper) { return upper; }
-constexpr int function(int n) { return F1 + n - 1; }
+constexpr int letter(char upper) {
+    return upper;
+}
+constexpr int function(int n) {
+    return F1 + n - 1;
+}
 
 // The key a key event reports: pad digits count as the digit keys, and
 // Execute as Return, so that handlers test one code for both.
@@ -89,28 +93,50 @@ constexpr char characterOf(int key) {
     if (key >= Numpad0 && key <= Numpad9)
         return static_cast<char>('0' + (key - Numpad0));
     switch (key) {
-    case Backspace: return '\b';
-    case Tab: return '\t';
-    case Return: return '\r';
-    case Escape: return 0x1B;
-    case Space: return ' ';
-    case Multiply: return '*';
-    case Add: return '+';
-    case Subtract: return '-';
-    case Decimal: return '.';
-    case Divide: return '/';
-    case Semicolon: return ';';
-    case Equals: return '=';
-    case Comma: return ',';
-    case Minus: return '-';
-    case Period: return '.';
-    case Slash: return '/';
-    case Backquote: return '`';
-    case LeftBracket: return '[';
-    case Backslash: return '\\';
-    case RightBracket: return ']';
-    case Quote: return '\'';
-    default: return 0;
+    case Backspace:
+        return '\b';
+    case Tab:
+        return '\t';
+    case Return:
+        return '\r';
+    case Escape:
+        return 0x1B;
+    case Space:
+        return ' ';
+    case Multiply:
+        return '*';
+    case Add:
+        return '+';
+    case Subtract:
+        return '-';
+    case Decimal:
+        return '.';
+    case Divide:
+        return '/';
+    case Semicolon:
+        return ';';
+    case Equals:
+        return '=';
+    case Comma:
+        return ',';
+    case Minus:
+        return '-';
+    case Period:
+        return '.';
+    case Slash:
+        return '/';
+    case Backquote:
+        return '`';
+    case LeftBracket:
+        return '[';
+    case Backslash:
+        return '\\';
+    case RightBracket:
+        return ']';
+    case Quote:
+        return '\'';
+    default:
+        return 0;
     }
 }
 

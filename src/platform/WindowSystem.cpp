@@ -19,8 +19,10 @@ bool activates(ShowCommand command) {
     case ShowCommand::ShowMinimised:
     case ShowCommand::Maximise:
     case ShowCommand::Show:
-    case ShowCommand::Restore: return true;
-    default: return false;
+    case ShowCommand::Restore:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -28,20 +30,27 @@ std::optional<ShowState> stateOf(ShowCommand command) {
     switch (command) {
     case ShowCommand::ShowMinimised:
     case ShowCommand::Minimise:
-    case ShowCommand::ShowMinimisedNoActivate: return ShowState::Minimised;
-    case ShowCommand::Maximise: return ShowState::Maximised;
+    case ShowCommand::ShowMinimisedNoActivate:
+        return ShowState::Minimised;
+    case ShowCommand::Maximise:
+        return ShowState::Maximised;
     case ShowCommand::ShowNormal:
     case ShowCommand::ShowNoActivate:
-    case ShowCommand::Restore: return ShowState::Normal;
-    default: return std::nullopt;
+    case ShowCommand::Restore:
+        return ShowState::Normal;
+    default:
+        return std::nullopt;
     }
 }
 
 uint32_t sizeKindOf(ShowState state) {
     switch (state) {
-    case ShowState::Minimised: return size_kind::Minimised;
-    case ShowState::Maximised: return size_kind::Maximised;
-    default: return size_kind::Restored;
+    case ShowState::Minimised:
+        return size_kind::Minimised;
+    case ShowState::Maximised:
+        return size_kind::Maximised;
+    default:
+        return size_kind::Restored;
     }
 }
 
@@ -61,7 +70,9 @@ MouseWatch& MouseWatch::operator=(MouseWatch&& other) noexcept {
     return *this;
 }
 
-MouseWatch::~MouseWatch() { stop(); }
+MouseWatch::~MouseWatch() {
+    stop();
+}
 
 void MouseWatch::stop() {
     if (system_ && id_ && WindowSystem::current() == system_)
@@ -85,7 +96,9 @@ WindowSystem::~WindowSystem() {
     liveSystem.store(nullptr);
 }
 
-WindowSystem* WindowSystem::current() { return liveSystem.load(); }
+WindowSystem* WindowSystem::current() {
+    return liveSystem.load();
+}
 
 // ---------------------------------------------------------------- classes
 
@@ -205,7 +218,9 @@ bool WindowSystem::destroyWindow(WindowHandle handle) {
     return true;
 }
 
-bool WindowSystem::isWindow(WindowHandle window) const { return record(window) != nullptr; }
+bool WindowSystem::isWindow(WindowHandle window) const {
+    return record(window) != nullptr;
+}
 
 void WindowSystem::setSlot(WindowHandle window, void* object) {
     if (WindowRecord* r = record(window))
@@ -246,14 +261,18 @@ WindowHandle WindowSystem::owner(WindowHandle window) const {
     return r ? r->owner : WindowHandle{};
 }
 
-WindowHandle WindowSystem::topLevel(WindowHandle window) const { return tree_.topLevelOf(window); }
+WindowHandle WindowSystem::topLevel(WindowHandle window) const {
+    return tree_.topLevelOf(window);
+}
 
 std::vector<WindowHandle> WindowSystem::children(WindowHandle window) const {
     const WindowRecord* r = record(window);
     return r ? r->children : std::vector<WindowHandle>{};
 }
 
-std::vector<WindowHandle> WindowSystem::topLevelWindows() const { return tree_.topLevels(); }
+std::vector<WindowHandle> WindowSystem::topLevelWindows() const {
+    return tree_.topLevels();
+}
 
 bool WindowSystem::setTitle(WindowHandle window, std::string_view utf8) {
     WindowRecord* r = record(window);
@@ -341,8 +360,8 @@ bool WindowSystem::showWindow(WindowHandle handle, ShowCommand command) {
 void WindowSystem::hideWindow(WindowRecord& window) {
     const WindowHandle handle = window.handle;
     const WindowHandle top = tree_.topLevelOf(handle);
-    const Rect area = window.isTopLevel() ? Rect{}
-                                          : window.clientRect().offset(tree_.originInTopLevel(handle));
+    const Rect area =
+        window.isTopLevel() ? Rect{} : window.clientRect().offset(tree_.originInTopLevel(handle));
     window.visible = false;
     if (window.isTopLevel())
         backend_->setVisible(handle, false, false);
@@ -433,7 +452,9 @@ bool WindowSystem::isVisible(WindowHandle window) const {
     return r && r->visible;
 }
 
-bool WindowSystem::isShown(WindowHandle window) const { return tree_.isShown(window); }
+bool WindowSystem::isShown(WindowHandle window) const {
+    return tree_.isShown(window);
+}
 
 bool WindowSystem::enableWindow(WindowHandle handle, bool enable) {
     WindowRecord* window = record(handle);
@@ -480,10 +501,10 @@ Size WindowSystem::limitTopLevelSize(Size size) const {
 
 MinMaxInfo WindowSystem::queryMinMax(WindowHandle window) {
     const Rect work = workArea();
-    MinMaxInfo info{work.size(), work.origin(),
-                    Size{metric::fixedValue(metric::MinimumWidth),
-                         metric::fixedValue(metric::MinimumHeight)},
-                    screenRect().size()};
+    MinMaxInfo info{
+        work.size(), work.origin(),
+        Size{metric::fixedValue(metric::MinimumWidth), metric::fixedValue(metric::MinimumHeight)},
+        screenRect().size()};
     sendMessage(window, msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info));
     return info;
 }
@@ -739,7 +760,9 @@ bool WindowSystem::setTimer(WindowHandle window, uintptr_t id, uint32_t periodMs
     return true;
 }
 
-bool WindowSystem::killTimer(WindowHandle window, uintptr_t id) { return timers_.kill(window, id); }
+bool WindowSystem::killTimer(WindowHandle window, uintptr_t id) {
+    return timers_.kill(window, id);
+}
 
 bool WindowSystem::registerDropTarget(WindowHandle window) {
     WindowRecord* r = record(window);
@@ -765,27 +788,40 @@ MouseWatch WindowSystem::watchMouse(std::function<bool(const MouseWatchEvent&)> 
     return MouseWatch(this, watchId);
 }
 
-void WindowSystem::stopWatch(int watchId) { watchers_.erase(watchId); }
+void WindowSystem::stopWatch(int watchId) {
+    watchers_.erase(watchId);
+}
 
 // ---------------------------------------------------------------- screen and clock
 
-Rect WindowSystem::screenRect() const { return backend_->screenBounds(); }
+Rect WindowSystem::screenRect() const {
+    return backend_->screenBounds();
+}
 
-Rect WindowSystem::workArea() const { return backend_->workArea(); }
+Rect WindowSystem::workArea() const {
+    return backend_->workArea();
+}
 
 int WindowSystem::systemMetric(int metricId) const {
     switch (metricId) {
-    case metric::ScreenWidth: return screenRect().width();
-    case metric::ScreenHeight: return screenRect().height();
+    case metric::ScreenWidth:
+        return screenRect().width();
+    case metric::ScreenHeight:
+        return screenRect().height();
     case metric::FullScreenWidth:
-    case metric::MaximisedWidth: return workArea().width();
+    case metric::MaximisedWidth:
+        return workArea().width();
     case metric::FullScreenHeight:
-    case metric::MaximisedHeight: return workArea().height();
-    default: return metric::fixedValue(metricId);
+    case metric::MaximisedHeight:
+        return workArea().height();
+    default:
+        return metric::fixedValue(metricId);
     }
 }
 
-uint64_t WindowSystem::now() const { return backend_->nowMs(); }
+uint64_t WindowSystem::now() const {
+    return backend_->nowMs();
+}
 
 void WindowSystem::setCursor(CursorShape shape) {
     if (shape == cursor_)

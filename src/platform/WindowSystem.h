@@ -94,7 +94,9 @@ public:
     bool setTitle(WindowHandle window, const char* utf8) {
         return setTitle(window, std::string_view(utf8 ? utf8 : ""));
     }
-    bool setTitle(WindowHandle window, const KStr& title) { return setTitle(window, title.ToUtf8()); }
+    bool setTitle(WindowHandle window, const KStr& title) {
+        return setTitle(window, title.ToUtf8());
+    }
     [[nodiscard]] std::string title(WindowHandle window) const;
 
     bool setProperty(WindowHandle window, std::string_view name, intptr_t value);

@@ -29,8 +29,7 @@ constexpr ButtonMessages messagesOf(MouseButton button) {
         return {msg::MiddleButtonDown, msg::MiddleButtonUp, msg::MiddleButtonDoubleClick,
                 vk::MiddleButton};
     default:
-        return {msg::LeftButtonDown, msg::LeftButtonUp, msg::LeftButtonDoubleClick,
-                vk::LeftButton};
+        return {msg::LeftButtonDown, msg::LeftButtonUp, msg::LeftButtonDoubleClick, vk::LeftButton};
     }
 }
 
@@ -64,12 +63,24 @@ void WindowSystem::handleEvent(const BackendEvent& event) {
     using Type = BackendEvent::Type;
     WindowRecord* top = record(event.window);
     switch (event.type) {
-    case Type::MouseMove: handleMouseMove(event); break;
-    case Type::MouseButton: handleMouseButton(event); break;
-    case Type::Wheel: handleWheel(event); break;
-    case Type::Key: handleKey(event); break;
-    case Type::Text: handleText(event); break;
-    case Type::Editing: handleEditing(event); break;
+    case Type::MouseMove:
+        handleMouseMove(event);
+        break;
+    case Type::MouseButton:
+        handleMouseButton(event);
+        break;
+    case Type::Wheel:
+        handleWheel(event);
+        break;
+    case Type::Key:
+        handleKey(event);
+        break;
+    case Type::Text:
+        handleText(event);
+        break;
+    case Type::Editing:
+        handleEditing(event);
+        break;
     case Type::DropBegin:
         incomingDrop_ = {};
         dropWindow_ = event.window;
@@ -85,7 +96,9 @@ void WindowSystem::handleEvent(const BackendEvent& event) {
             dropWindow_ = event.window;
         incomingDrop_.text += event.text;
         break;
-    case Type::DropComplete: handleDropComplete(event); break;
+    case Type::DropComplete:
+        handleDropComplete(event);
+        break;
     case Type::Close:
         if (top && tree_.isEnabledChain(event.window))
             sendMessage(event.window, msg::Close);
@@ -102,20 +115,30 @@ void WindowSystem::handleEvent(const BackendEvent& event) {
         if (top && top->isTopLevel())
             queuePresent(event.window, top->back.bounds());
         break;
-    case Type::FocusGained: handleFocusGained(event.window); break;
+    case Type::FocusGained:
+        handleFocusGained(event.window);
+        break;
     case Type::FocusLost:
         if (active_ && active_ == event.window)
             focusLossPending_ = true;
         break;
-    case Type::Minimised: handleShowState(event.window, ShowState::Minimised); break;
-    case Type::Maximised: handleShowState(event.window, ShowState::Maximised); break;
-    case Type::Restored: handleShowState(event.window, ShowState::Normal); break;
+    case Type::Minimised:
+        handleShowState(event.window, ShowState::Minimised);
+        break;
+    case Type::Maximised:
+        handleShowState(event.window, ShowState::Maximised);
+        break;
+    case Type::Restored:
+        handleShowState(event.window, ShowState::Normal);
+        break;
     case Type::KeymapChanged:
         keyboardLanguage_ = currentKeyboardLanguage();
         if (const WindowHandle target = keyboardTarget())
             postToWindow(target, msg::InputLanguageChange, 0, keyboardLanguage_);
         break;
-    case Type::Quit: handleSessionEnd(); break;
+    case Type::Quit:
+        handleSessionEnd();
+        break;
     }
 }
 
@@ -208,12 +231,12 @@ void WindowSystem::handleMouseButton(const BackendEvent& event) {
                         static_cast<intptr_t>(packWords(HitClient, messages.down)));
         if (!record(target))
             return;
-        const bool activateIt = answer == mouse_activate::Activate ||
-                                answer == mouse_activate::ActivateAndEat;
+        const bool activateIt =
+            answer == mouse_activate::Activate || answer == mouse_activate::ActivateAndEat;
         if (activateIt && record(targetTop)->kind != WindowKind::Popup)
             activate(targetTop, activate_kind::ClickActive, false);
-        if (answer == mouse_activate::ActivateAndEat || answer == mouse_activate::NoActivateAndEat ||
-            !record(target))
+        if (answer == mouse_activate::ActivateAndEat ||
+            answer == mouse_activate::NoActivateAndEat || !record(target))
             return;
     }
     sendParentNotify(target, messages.down, screen);
@@ -303,8 +326,7 @@ void WindowSystem::handleText(const BackendEvent& event) {
     if (composing_) {
         composing_ = false;
         pendingResults_.push_back(event.text);
-        postToWindow(target, msg::ImeComposition, 0,
-                     composition::ResultString);
+        postToWindow(target, msg::ImeComposition, 0, composition::ResultString);
         postToWindow(target, msg::ImeEndComposition, 0, 0);
         return;
     }

@@ -10,7 +10,9 @@ namespace quill {
 
 namespace {
 
-bool isMouseMessage(msg::Id id) { return id >= msg::MouseMove && id <= msg::MouseHorizontalWheel; }
+bool isMouseMessage(msg::Id id) {
+    return id >= msg::MouseMove && id <= msg::MouseHorizontalWheel;
+}
 
 } // namespace
 
@@ -120,18 +122,34 @@ void WindowSystem::noteRemoved(const Message& message) {
     const int key = static_cast<int>(message.wParam & 0xFF);
     switch (message.id) {
     case msg::KeyDown:
-    case msg::SysKeyDown: press(key); break;
+    case msg::SysKeyDown:
+        press(key);
+        break;
     case msg::KeyUp:
-    case msg::SysKeyUp: release(key); break;
+    case msg::SysKeyUp:
+        release(key);
+        break;
     case msg::LeftButtonDown:
-    case msg::LeftButtonDoubleClick: press(vk::LeftButton); break;
-    case msg::LeftButtonUp: release(vk::LeftButton); break;
+    case msg::LeftButtonDoubleClick:
+        press(vk::LeftButton);
+        break;
+    case msg::LeftButtonUp:
+        release(vk::LeftButton);
+        break;
     case msg::RightButtonDown:
-    case msg::RightButtonDoubleClick: press(vk::RightButton); break;
-    case msg::RightButtonUp: release(vk::RightButton); break;
+    case msg::RightButtonDoubleClick:
+        press(vk::RightButton);
+        break;
+    case msg::RightButtonUp:
+        release(vk::RightButton);
+        break;
     case msg::MiddleButtonDown:
-    case msg::MiddleButtonDoubleClick: press(vk::MiddleButton); break;
-    case msg::MiddleButtonUp: release(vk::MiddleButton); break;
+    case msg::MiddleButtonDoubleClick:
+        press(vk::MiddleButton);
+        break;
+    case msg::MiddleButtonUp:
+        release(vk::MiddleButton);
+        break;
     case msg::ImeComposition:
         if ((static_cast<uint32_t>(message.lParam) & composition::ResultString) &&
             !pendingResults_.empty()) {
@@ -139,7 +157,8 @@ void WindowSystem::noteRemoved(const Message& message) {
             pendingResults_.pop_front();
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -182,12 +201,14 @@ bool WindowSystem::getMessage(Message& message) {
         int timeout = -1;
         if (const auto due = timers_.nextDue()) {
             const uint64_t current = now();
-            timeout = *due <= current ? 0 : static_cast<int>(std::min<uint64_t>(*due - current, 1 << 30));
+            timeout =
+                *due <= current ? 0 : static_cast<int>(std::min<uint64_t>(*due - current, 1 << 30));
         }
         if (!backend_->waitEvent(timeout) && queue_.isEmpty()) {
             // Nothing can ever arrive (a headless run with nothing scripted):
             // end the loop rather than wait for ever.
-            std::fputs("window system: no more input can arrive; ending the message loop\n", stderr);
+            std::fputs("window system: no more input can arrive; ending the message loop\n",
+                       stderr);
             message = makeMessage({}, msg::Quit, static_cast<uintptr_t>(-1), 0);
             return false;
         }
@@ -230,13 +251,15 @@ intptr_t WindowSystem::defaultProcedure(WindowHandle window, msg::Id message, ui
     if (!r)
         return 0;
     switch (message) {
-    case msg::Close: destroyWindow(window); return 0;
+    case msg::Close:
+        destroyWindow(window);
+        return 0;
     case msg::EraseBackground: {
         const auto* target = reinterpret_cast<const DrawTarget*>(wParam);
         if (!target || !target->surface)
             return 0;
-        const uint32_t colour = r->windowClass ? r->windowClass->background
-                                               : sys_colour::value(sys_colour::ButtonFace);
+        const uint32_t colour =
+            r->windowClass ? r->windowClass->background : sys_colour::value(sys_colour::ButtonFace);
         target->surface->fillRect(target->clip.bounds(), pixelFromColour(colour), target->clip);
         return 1;
     }
@@ -267,8 +290,10 @@ intptr_t WindowSystem::defaultProcedure(WindowHandle window, msg::Id message, ui
             sendMessage(tree_.topLevelOf(window), msg::Close);
         return 0;
     case msg::QueryEndSession:
-    case msg::QueryOpen: return 1;
-    default: return 0;
+    case msg::QueryOpen:
+        return 1;
+    default:
+        return 0;
     }
 }
 

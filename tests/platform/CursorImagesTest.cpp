@@ -8,7 +8,8 @@ namespace quill {
 namespace {
 
 TEST(CursorImagesTest, TheHandsAreDrawnAndTheSystemShapesAreNot) {
-    for (CursorShape shape : {CursorShape::HandOpen, CursorShape::HandGrasp, CursorShape::HandPoint}) {
+    for (CursorShape shape :
+         {CursorShape::HandOpen, CursorShape::HandGrasp, CursorShape::HandPoint}) {
         const CursorImage image = drawnCursorImage(shape);
         ASSERT_EQ(image.pixels.size(), static_cast<size_t>(image.width * image.height));
         EXPECT_TRUE(Rect({0, 0, image.width, image.height}).contains(image.hotSpot));

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace quill::test {
@@ -73,8 +73,12 @@ constexpr const char* TestClass = "TestWindow";
 namespace quill {
 
 // Readable failure messages for the geometry types.
-inline void PrintTo(const Point& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
-inline void PrintTo(const Size& s, std::ostream* out) { *out << s.width << " x " << s.height; }
+inline void PrintTo(const Point& p, std::ostream* out) {
+    *out << "(" << p.x << ", " << p.y << ")";
+}
+inline void PrintTo(const Size& s, std::ostream* out) {
+    *out << s.width << " x " << s.height;
+}
 inline void PrintTo(const Rect& r, std::ostream* out) {
     *out << "[" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }

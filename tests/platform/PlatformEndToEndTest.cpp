@@ -26,8 +26,7 @@ using namespace std::chrono_literals;
 
 // Text made of parts (plain concatenation of literals and strings trips a
 // false -Wrestrict warning in GCC 12).
-template <class... Parts>
-std::string join(const Parts&... parts) {
+template <class... Parts> std::string join(const Parts&... parts) {
     std::ostringstream out;
     (out << ... << parts);
     return out.str();
@@ -45,7 +44,8 @@ bool onPath(const std::string& tool) {
 // A child process that is ended (and reaped) with the object.
 class ChildProcess {
 public:
-    ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv) {
+    ChildProcess(const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& extraEnv) {
         std::vector<std::string> environment(extraEnv);
         for (char** entry = environ; *entry; ++entry)
             environment.emplace_back(*entry);
@@ -111,7 +111,8 @@ Picture readPpm(const fs::path& path) {
     if (magic != "P6" || maximum != 255 || picture.width <= 0 || picture.height <= 0)
         return {};
     picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+    in.read(reinterpret_cast<char*>(picture.rgb.data()),
+            static_cast<std::streamsize>(picture.rgb.size()));
     return in ? picture : Picture{};
 }
 
@@ -140,15 +141,16 @@ protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import"})
             if (!onPath(tool))
-                GTEST_SKIP() << tool << " is not installed, so the real backend cannot be tried "
-                             << "(scripts/install-packages.sh test installs xvfb, xdotool and imagemagick)";
+                GTEST_SKIP()
+                    << tool << " is not installed, so the real backend cannot be tried "
+                    << "(scripts/install-packages.sh test installs xvfb, xdotool and imagemagick)";
         display_ = 100 + static_cast<int>(getpid() % 400);
         while (fs::exists(join("/tmp/.X", display_, "-lock")))
             ++display_;
         // -noreset keeps the root window's properties when the last client leaves.
         server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", displayName(), "-screen", "0",
-                                     "800x600x24", "-noreset", "-nolisten", "tcp"},
+            std::vector<std::string>{"Xvfb", displayName(), "-screen", "0", "800x600x24",
+                                     "-noreset", "-nolisten", "tcp"},
             std::vector<std::string>{});
         ASSERT_TRUE(server_->started());
         const fs::path socket = join("/tmp/.X11-unix/X", display_);
@@ -190,7 +192,8 @@ TEST_F(PlatformEndToEndTest, TheDemoReceivesWhatXdotoolDoesAndShowsWhatItPainted
     ChildProcess demo({QUILL_PLATFORM_DEMO, "--log", log.string()},
                       {join("DISPLAY=", displayName()), "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_TRUE(demo.started());
-    const std::string found = run("timeout 20 xdotool search --sync --onlyvisible --name 'Platform Demo'");
+    const std::string found =
+        run("timeout 20 xdotool search --sync --onlyvisible --name 'Platform Demo'");
     ASSERT_FALSE(found.empty()) << "the demo window did not appear";
     const std::string window = found.substr(0, found.find('\n'));
     const std::string geometry = run(join("xdotool getwindowgeometry --shell ", window));
@@ -226,8 +229,8 @@ TEST_F(PlatformEndToEndTest, TheDemoReceivesWhatXdotoolDoesAndShowsWhatItPainted
     EXPECT_EQ(demo.waitForExit(10s), 0) << "Escape ends the demo";
 
     const std::vector<std::string> lines = readLines(log);
-    EXPECT_TRUE(inOrder(lines, {"top create", "top move 50 50", "top size 400 300", "left paint",
-                                "right paint"}));
+    EXPECT_TRUE(inOrder(
+        lines, {"top create", "top move 50 50", "top size 400 300", "left paint", "right paint"}));
     EXPECT_TRUE(inOrder(lines, {
                                    "left lbuttondown 30 60",
                                    "left lbuttonup 30 60",

@@ -97,7 +97,8 @@ TEST_F(WindowSystemInputTest, ActivationMovesWithFocusAndClicks) {
     EXPECT_EQ(system->focus(), right);
 
     // A window that answers NoActivateAndEat is neither activated nor clicked.
-    handle(left, msg::MouseActivate, [](const Received&) { return mouse_activate::NoActivateAndEat; });
+    handle(left, msg::MouseActivate,
+           [](const Received&) { return mouse_activate::NoActivateAndEat; });
     system->setActiveWindow(other);
     forget();
     screen->click(onScreen(left, {5, 5}));
@@ -252,10 +253,8 @@ TEST_F(WindowSystemInputTest, DoubleClicksNeedTheSameWindowSoonAndNear) {
         bool isDouble;
     };
     const std::vector<Case> cases = {
-        {"quick and still", 100, {50, 50}, true},
-        {"at the time limit", 500, {50, 50}, true},
-        {"too slow", 501, {50, 50}, false},
-        {"two pixels off", 100, {52, 48}, true},
+        {"quick and still", 100, {50, 50}, true},   {"at the time limit", 500, {50, 50}, true},
+        {"too slow", 501, {50, 50}, false},         {"two pixels off", 100, {52, 48}, true},
         {"three pixels off", 100, {53, 50}, false},
     };
     for (const Case& c : cases) {
@@ -318,10 +317,9 @@ TEST_F(WindowSystemInputTest, CompositionEndsWithItsResultText) {
     screen->compose("にほん", 3);
     screen->commitComposition("日本");
     pump();
-    EXPECT_EQ(idsOf(left),
-              (std::vector<msg::Id>{msg::ImeStartComposition, msg::ImeComposition,
-                                    msg::ImeComposition, msg::ImeComposition,
-                                    msg::ImeEndComposition}));
+    EXPECT_EQ(idsOf(left), (std::vector<msg::Id>{msg::ImeStartComposition, msg::ImeComposition,
+                                                 msg::ImeComposition, msg::ImeComposition,
+                                                 msg::ImeEndComposition}));
     const auto compositions = receivedBy(left, msg::ImeComposition);
     EXPECT_EQ(static_cast<uint32_t>(compositions[0].lParam),
               composition::CompositionString | composition::CursorPosition);

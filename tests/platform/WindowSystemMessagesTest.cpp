@@ -37,7 +37,8 @@ TEST_F(WindowSystemMessagesTest, SentMessagesRunAtOncePostedOnesInOrderLater) {
     EXPECT_EQ(receivedBy(top, msg::User + 1)[0].wParam, 10u);
     EXPECT_EQ(receivedBy(top, msg::User + 1)[0].lParam, 11);
 
-    handle(top, msg::User + 4, [](const Received& r) { return static_cast<intptr_t>(r.wParam * 2); });
+    handle(top, msg::User + 4,
+           [](const Received& r) { return static_cast<intptr_t>(r.wParam * 2); });
     EXPECT_EQ(system->sendMessage(top, msg::User + 4, 21), 42) << "the answer comes back";
 }
 

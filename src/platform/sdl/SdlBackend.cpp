@@ -29,9 +29,13 @@ using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 using CursorPtr = std::unique_ptr<SDL_Cursor, CursorDeleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-SDL_Rect toSdl(const Rect& rect) { return {rect.left, rect.top, rect.width(), rect.height()}; }
+SDL_Rect toSdl(const Rect& rect) {
+    return {rect.left, rect.top, rect.width(), rect.height()};
+}
 
-Rect fromSdl(const SDL_Rect& rect) { return {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h}; }
+Rect fromSdl(const SDL_Rect& rect) {
+    return {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+}
 
 bool videoDriverWorks(const char* name) {
     if (SDL_VideoInit(name) != 0)
@@ -132,7 +136,8 @@ bool SdlBackend::createWindow(WindowHandle window, const NativeWindowSpec& spec)
     case WindowKind::Popup:
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
         break;
-    case WindowKind::Dialog: break;
+    case WindowKind::Dialog:
+        break;
     default:
         if (spec.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
@@ -179,9 +184,15 @@ void SdlBackend::setShowState(WindowHandle window, ShowState state) {
         return;
     native->state = state;
     switch (state) {
-    case ShowState::Minimised: SDL_MinimizeWindow(native->window.get()); break;
-    case ShowState::Maximised: SDL_MaximizeWindow(native->window.get()); break;
-    case ShowState::Normal: SDL_RestoreWindow(native->window.get()); break;
+    case ShowState::Minimised:
+        SDL_MinimizeWindow(native->window.get());
+        break;
+    case ShowState::Maximised:
+        SDL_MaximizeWindow(native->window.get());
+        break;
+    case ShowState::Normal:
+        SDL_RestoreWindow(native->window.get());
+        break;
     }
 }
 
@@ -264,7 +275,9 @@ SDL_Cursor* SdlBackend::cursorFor(CursorShape shape) {
         return it->second.get();
     SDL_Cursor* cursor = nullptr;
     switch (shape) {
-    case CursorShape::Arrow: cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW); break;
+    case CursorShape::Arrow:
+        cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        break;
     case CursorShape::SizeNorthEastSouthWest:
         cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENESW);
         break;
@@ -273,9 +286,9 @@ SDL_Cursor* SdlBackend::cursorFor(CursorShape shape) {
         break;
     default: {
         CursorImage image = drawnCursorImage(shape);
-        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
-            image.pixels.data(), image.width, image.height, 32, image.width * 4,
-            SDL_PIXELFORMAT_ARGB8888));
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width,
+                                                              image.height, 32, image.width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888));
         if (surface)
             cursor = SDL_CreateColorCursor(surface.get(), image.hotSpot.x, image.hotSpot.y);
         break;
@@ -291,7 +304,9 @@ void SdlBackend::setCursor(CursorShape shape) {
         SDL_SetCursor(cursor);
 }
 
-void SdlBackend::setMouseCapture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+void SdlBackend::setMouseCapture(bool on) {
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
 
 Rect SdlBackend::screenBounds() {
     SDL_Rect bounds;
@@ -397,10 +412,16 @@ bool SdlBackend::translate(const SDL_Event& sdl, BackendEvent& event) {
             SDL_free(sdl.drop.file);
         }
         return true;
-    case SDL_WINDOWEVENT: return translateWindowEvent(sdl.window, event);
-    case SDL_KEYMAPCHANGED: event.type = Type::KeymapChanged; return true;
-    case SDL_QUIT: event.type = Type::Quit; return true;
-    default: return false;
+    case SDL_WINDOWEVENT:
+        return translateWindowEvent(sdl.window, event);
+    case SDL_KEYMAPCHANGED:
+        event.type = Type::KeymapChanged;
+        return true;
+    case SDL_QUIT:
+        event.type = Type::Quit;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -410,7 +431,9 @@ bool SdlBackend::translateWindowEvent(const SDL_WindowEvent& sdl, BackendEvent& 
     if (!event.window)
         return false;
     switch (sdl.event) {
-    case SDL_WINDOWEVENT_CLOSE: event.type = Type::Close; return true;
+    case SDL_WINDOWEVENT_CLOSE:
+        event.type = Type::Close;
+        return true;
     case SDL_WINDOWEVENT_MOVED:
         event.type = Type::Moved;
         event.position = {sdl.data1, sdl.data2};
@@ -419,13 +442,26 @@ bool SdlBackend::translateWindowEvent(const SDL_WindowEvent& sdl, BackendEvent& 
         event.type = Type::Resized;
         event.size = {sdl.data1, sdl.data2};
         return true;
-    case SDL_WINDOWEVENT_EXPOSED: event.type = Type::Exposed; return true;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: event.type = Type::FocusGained; return true;
-    case SDL_WINDOWEVENT_FOCUS_LOST: event.type = Type::FocusLost; return true;
-    case SDL_WINDOWEVENT_MINIMIZED: event.type = Type::Minimised; return true;
-    case SDL_WINDOWEVENT_MAXIMIZED: event.type = Type::Maximised; return true;
-    case SDL_WINDOWEVENT_RESTORED: event.type = Type::Restored; return true;
-    default: return false;
+    case SDL_WINDOWEVENT_EXPOSED:
+        event.type = Type::Exposed;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        event.type = Type::FocusGained;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        event.type = Type::FocusLost;
+        return true;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        event.type = Type::Minimised;
+        return true;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        event.type = Type::Maximised;
+        return true;
+    case SDL_WINDOWEVENT_RESTORED:
+        event.type = Type::Restored;
+        return true;
+    default:
+        return false;
     }
 }
 
