@@ -22,6 +22,32 @@ std::string pointText(intptr_t lParam) {
     return std::to_string(p.x) + " " + std::to_string(p.y);
 }
 
+void closePopup(WindowSystem& system, DemoPopup& popup) {
+    popup.watch.stop();
+    system.destroyWindow(popup.handle);
+    popup.handle = {};
+}
+
+void openPopup(WindowSystem& system, DemoPopup& popup, WindowHandle opener, Point screenPos) {
+    closePopup(system, popup);
+    WindowCreation creation;
+    creation.className = DemoClass;
+    creation.kind = WindowKind::Popup;
+    creation.parent = opener;
+    creation.rect = Rect::fromOriginSize(screenPos + Point{2, 2}, {80, 60});
+    creation.visible = true;
+    creation.createParam = &popup.window;
+    popup.handle = system.createWindow(creation);
+    popup.watch = system.watchMouse([&system, &popup](const MouseWatchEvent& event) {
+        const bool press = event.message == msg::LeftButtonDown ||
+                           event.message == msg::RightButtonDown ||
+                           event.message == msg::MiddleButtonDown;
+        if (press && event.window != popup.handle)
+            closePopup(system, popup);
+        return false;
+    });
+}
+
 void paint(WindowSystem& system, WindowHandle handle, const DemoWindow& window) {
     const DrawTarget target = system.beginPaint(handle);
     if (!target.isValid())
@@ -78,6 +104,9 @@ intptr_t demoProcedure(WindowHandle handle, msg::Id message, uintptr_t wParam, i
         system.setCapture(handle);
         system.setFocus(handle);
         window->lastClick = unpackPoint(lParam);
+        if (message == msg::RightButtonDown && window->popup)
+            openPopup(system, *window->popup, handle,
+                      system.clientToScreen(handle, unpackPoint(lParam)));
         system.invalidateRect(handle, std::nullopt, false);
         return 0;
     case msg::LeftButtonDoubleClick:

@@ -7,6 +7,8 @@
 
 namespace quill::demo {
 
+struct DemoPopup;
+
 // One window of the demo: a name for the log, a colour, and what it shows of
 // its input (the last click, the characters typed, the wheel position).
 struct DemoWindow {
@@ -19,6 +21,16 @@ struct DemoWindow {
     bool closesProgram = false;
     // Draws the last click, the characters typed and the wheel position.
     bool showsInput = true;
+    // Opened by a right click, when set.
+    DemoPopup* popup = nullptr;
+};
+
+// The pop-up a right click opens and a click anywhere else closes, as an open
+// menu is: it never takes the keyboard from the window that opened it.
+struct DemoPopup {
+    DemoWindow window;
+    WindowHandle handle;
+    MouseWatch watch;
 };
 
 inline constexpr const char* DemoClass = "PlatformDemo";

@@ -62,8 +62,12 @@ int main(int argc, char** argv) {
     DemoWindow top{"top", 0x404040, log.file};
     top.closesProgram = true;
     top.showsInput = false;
+    DemoPopup popup{{"popup", 0xE0E0A0, log.file}, {}, {}};
+    popup.window.showsInput = false;
     DemoWindow left{"left", 0x3060C0, log.file};
     DemoWindow right{"right", 0x30A050, log.file};
+    left.popup = &popup;
+    right.popup = &popup;
     const WindowHandle main =
         create(system, top, WindowKind::Main, {}, {50, 50, 450, 350}, "Platform Demo");
     if (!main)

@@ -84,6 +84,14 @@ void HeadlessBackend::raise(WindowHandle window, bool focus) {
         return;
     std::erase(stacking_, window);
     stacking_.push_back(window);
+    // Owned windows (pop-ups, dialogs) stay above their owner.
+    for (const WindowHandle other : std::vector<WindowHandle>(stacking_)) {
+        const NativeWindow* owned = find(other);
+        if (owned && owned->spec.owner == window) {
+            std::erase(stacking_, other);
+            stacking_.push_back(other);
+        }
+    }
     if (focus)
         keyboardWindow_ = window;
 }

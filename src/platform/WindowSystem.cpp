@@ -501,10 +501,14 @@ Size WindowSystem::limitTopLevelSize(Size size) const {
 
 MinMaxInfo WindowSystem::queryMinMax(WindowHandle window) {
     const Rect work = workArea();
-    MinMaxInfo info{
-        work.size(), work.origin(),
-        Size{metric::fixedValue(metric::MinimumWidth), metric::fixedValue(metric::MinimumHeight)},
-        screenRect().size()};
+    // The smallest size is that of a captioned window; borderless pop-ups
+    // (menus, hints) may be as small as they like.
+    const WindowRecord* r = record(window);
+    const bool captioned = r && r->kind != WindowKind::Popup;
+    const Size smallest = captioned ? Size{metric::fixedValue(metric::MinimumWidth),
+                                           metric::fixedValue(metric::MinimumHeight)}
+                                    : Size{1, 1};
+    MinMaxInfo info{work.size(), work.origin(), smallest, screenRect().size()};
     sendMessage(window, msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info));
     return info;
 }

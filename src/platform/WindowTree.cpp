@@ -48,6 +48,14 @@ void WindowTree::raiseTopLevel(WindowHandle handle) {
         return;
     eraseHandle(topLevels_, handle);
     topLevels_.push_back(handle);
+    // Owned windows (pop-ups, dialogs) stay above their owner.
+    for (const WindowHandle other : std::vector<WindowHandle>(topLevels_)) {
+        const WindowRecord* owned = find(other);
+        if (owned && owned->owner == handle) {
+            eraseHandle(topLevels_, other);
+            topLevels_.push_back(other);
+        }
+    }
 }
 
 void WindowTree::raiseChild(WindowRecord& child) {

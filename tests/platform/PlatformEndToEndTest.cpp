@@ -222,9 +222,17 @@ TEST_F(PlatformEndToEndTest, TheDemoReceivesWhatXdotoolDoesAndShowsWhatItPainted
     pause();
     run("xdotool type Hi");
     run("xdotool key shift+a ctrl+o alt+f");
+    pause();
+    // A right click opens a pop-up; the keyboard stays with the left window.
+    run(join("xdotool mousemove ", left(100, 150), " click 3"));
+    pause();
+    run("xdotool type x");
     std::this_thread::sleep_for(700ms);
     const fs::path shot = folder_ / "screen.ppm";
     run(join("import -window root -depth 8 ppm:", shot.string()));
+    // A click elsewhere closes it, as an open menu's mouse watch does.
+    run(join("xdotool mousemove ", left(40, 70), " click 1"));
+    pause();
     run(join("xdotool mousemove ", left(40, 70), " key Escape"));
     EXPECT_EQ(demo.waitForExit(10s), 0) << "Escape ends the demo";
 
@@ -250,6 +258,11 @@ TEST_F(PlatformEndToEndTest, TheDemoReceivesWhatXdotoolDoesAndShowsWhatItPainted
                                    "left char 65",
                                    "left keydown 79 ctrl",
                                    "left syskeydown 70",
+                                   "left rbuttondown 100 150",
+                                   "popup create",
+                                   "popup paint",
+                                   "left char 120",
+                                   "popup destroy",
                                    "left keydown 27",
                                    "top destroy",
                                }));
@@ -268,11 +281,12 @@ TEST_F(PlatformEndToEndTest, TheDemoReceivesWhatXdotoolDoesAndShowsWhatItPainted
     EXPECT_EQ(picture.at(x + 5, y + 5), 0x404040u) << "the top-level's own colour";
     EXPECT_EQ(pixel(20, 40, 150, 220), 0x3060C0u) << "the left child";
     EXPECT_EQ(pixel(210, 40, 150, 220), 0x30A050u) << "the right child";
-    EXPECT_EQ(pixel(20, 40, 40, 70), 0xFFFFFFu) << "the last click in the left child";
-    for (int typed = 0; typed < 3; ++typed)
+    EXPECT_EQ(pixel(20, 40, 97, 147), 0xFFFFFFu) << "the last click in the left child";
+    for (int typed = 0; typed < 4; ++typed)
         EXPECT_EQ(pixel(20, 40, 6 + typed * 8, 6), 0xFFFF00u) << "typed character " << typed;
-    EXPECT_EQ(pixel(20, 40, 6 + 3 * 8, 6), 0x3060C0u) << "only three characters were typed";
+    EXPECT_EQ(pixel(20, 40, 6 + 4 * 8, 6), 0x3060C0u) << "only four characters were typed";
     EXPECT_EQ(pixel(210, 40, 150, 120 - 10 + 1), 0xFF0000u) << "the wheel moved the bar one notch";
+    EXPECT_EQ(pixel(20, 40, 100 + 2 + 40, 150 + 2 + 30), 0xE0E0A0u) << "the pop-up";
 }
 
 } // namespace

@@ -114,6 +114,8 @@ TEST_F(WindowSystemInputTest, PopupsNeverTakeTheKeyboardFromTheirOwner) {
     EXPECT_EQ(system->activeWindow(), top);
     EXPECT_EQ(system->focus(), left);
     EXPECT_FALSE(system->setFocus(popup));
+    system->moveWindow(popup, {150, 150, 190, 170});
+    EXPECT_EQ(system->windowRect(popup).size(), (Size{40, 20})) << "hints are small";
     EXPECT_EQ(system->focus(), left);
 
     // The real backend hands the keyboard to a new pop-up: it goes back.
@@ -123,9 +125,10 @@ TEST_F(WindowSystemInputTest, PopupsNeverTakeTheKeyboardFromTheirOwner) {
     EXPECT_EQ(system->focus(), left);
 
     forget();
-    screen->click({200, 200});
+    screen->click({160, 160});
     pump();
     EXPECT_EQ(windowsOf(msg::LeftButtonDown), (std::vector<WindowHandle>{popup}));
+    EXPECT_EQ(system->windowFromPoint({160, 160}), popup) << "owned windows stay above";
     EXPECT_EQ(system->activeWindow(), top);
 }
 
