@@ -37,6 +37,11 @@ void MessageQueue::discardFor(WindowHandle window) {
     std::erase_if(messages_, [window](const Message& m) { return m.window == window; });
 }
 
+bool MessageQueue::holdsOnlyAMouseMove() const {
+    std::lock_guard lock(mutex_);
+    return messages_.size() == 1 && messages_.front().id == msg::MouseMove;
+}
+
 bool MessageQueue::isEmpty() const {
     std::lock_guard lock(mutex_);
     return messages_.empty();

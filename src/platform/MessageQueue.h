@@ -21,6 +21,9 @@ public:
     // Drops every message for the window (it was destroyed).
     void discardFor(WindowHandle window);
     [[nodiscard]] bool isEmpty() const;
+    // True when the queue holds nothing but one mouse move, which a following
+    // move may still replace.
+    [[nodiscard]] bool holdsOnlyAMouseMove() const;
 
 private:
     mutable std::mutex mutex_;

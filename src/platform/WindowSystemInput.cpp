@@ -43,10 +43,12 @@ std::string absolutePath(const std::string& name) {
 
 // Input is given to a window when it is read, one event at a time, so that
 // what the handling of one message changes (capture, focus, a hidden or
-// disabled window) decides where the next goes.
+// disabled window) decides where the next goes. Only a run of mouse moves is
+// read ahead, so that they merge into the last one and a slow window does
+// not fall behind the pointer.
 void WindowSystem::pumpBackend() {
     BackendEvent event;
-    while (queue_.isEmpty()) {
+    while (queue_.isEmpty() || queue_.holdsOnlyAMouseMove()) {
         if (!backend_->pollEvent(event)) {
             if (focusLossPending_) {
                 focusLossPending_ = false;

@@ -42,9 +42,9 @@ TEST_F(WindowSystemInputTest, ACapturedDragKeepsGoingToItsWindowUntilReleased) {
     screen->moveMouse({500, 500}); // outside the top-level too
     screen->releaseButton();
     pump();
-    EXPECT_EQ(windowsOf(msg::MouseMove), (std::vector<WindowHandle>{left, left, left}));
-    EXPECT_EQ(unpackPoint(receivedBy(left, msg::MouseMove)[1].lParam), (Point{130, 40}));
-    EXPECT_EQ(unpackPoint(receivedBy(left, msg::MouseMove)[2].lParam), (Point{400, 400}));
+    // The two moves of the drag merge into the last one.
+    EXPECT_EQ(windowsOf(msg::MouseMove), (std::vector<WindowHandle>{left, left}));
+    EXPECT_EQ(unpackPoint(receivedBy(left, msg::MouseMove)[1].lParam), (Point{400, 400}));
     EXPECT_EQ(receivedBy(left, msg::MouseMove)[1].wParam, mouse_keys::Left);
     EXPECT_EQ(windowsOf(msg::LeftButtonUp), (std::vector<WindowHandle>{left}));
     EXPECT_EQ(windowsOf(msg::CaptureChanged), (std::vector<WindowHandle>{left}));
@@ -54,6 +54,21 @@ TEST_F(WindowSystemInputTest, ACapturedDragKeepsGoingToItsWindowUntilReleased) {
     screen->moveMouse(onScreen(right, {10, 10}));
     pump();
     EXPECT_EQ(windowsOf(msg::MouseMove), (std::vector<WindowHandle>{right}));
+}
+
+TEST_F(WindowSystemInputTest, MovesMergeButNeverAcrossOtherInputOrWindows) {
+    screen->moveMouse(onScreen(left, {1, 1}));
+    screen->moveMouse(onScreen(left, {2, 2}));
+    screen->moveMouse(onScreen(left, {3, 3}));
+    screen->moveMouse(onScreen(right, {4, 4}));
+    screen->keyDown('A');
+    screen->moveMouse(onScreen(right, {5, 5}));
+    pump();
+    std::vector<std::pair<WindowHandle, Point>> moves;
+    for (const Received& r : receivedOf(msg::MouseMove))
+        moves.emplace_back(r.window, unpackPoint(r.lParam));
+    EXPECT_EQ(moves, (std::vector<std::pair<WindowHandle, Point>>{
+                         {left, {3, 3}}, {right, {4, 4}}, {right, {5, 5}}}));
 }
 
 TEST_F(WindowSystemInputTest, TakingTheCaptureTellsThePreviousHolder) {
