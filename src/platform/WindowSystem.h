@@ -318,6 +318,9 @@ private:
     DropData incomingDrop_;
     WindowHandle dropWindow_;
     const DropData* currentDrop_ = nullptr;
+    // The target an EraseBackground being sent points to: the default
+    // erase trusts no other address.
+    const DrawTarget* erasing_ = nullptr;
 
     std::map<int, std::function<bool(const MouseWatchEvent&)>> watchers_;
     int nextWatchId_ = 1;

@@ -256,7 +256,7 @@ intptr_t WindowSystem::defaultProcedure(WindowHandle window, msg::Id message, ui
         return 0;
     case msg::EraseBackground: {
         const auto* target = reinterpret_cast<const DrawTarget*>(wParam);
-        if (!target || !target->surface)
+        if (!target || target != erasing_ || !target->surface)
             return 0;
         const uint32_t colour =
             r->windowClass ? r->windowClass->background : sys_colour::value(sys_colour::ButtonFace);

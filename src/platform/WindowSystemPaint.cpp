@@ -2,6 +2,8 @@
 // the top-level back surfaces, and presenting what changed.
 #include "platform/WindowSystem.h"
 
+#include <utility>
+
 namespace quill {
 
 namespace {
@@ -129,7 +131,9 @@ DrawTarget WindowSystem::beginPaint(WindowHandle handle) {
     window->invalid.clear();
     window->erasePending = false;
     if (erase && !target.clip.isEmpty()) {
+        const DrawTarget* outer = std::exchange(erasing_, &target);
         sendMessage(handle, msg::EraseBackground, reinterpret_cast<uintptr_t>(&target));
+        erasing_ = outer;
         if (!record(handle))
             return {};
     }

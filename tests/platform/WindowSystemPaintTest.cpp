@@ -93,6 +93,9 @@ TEST_F(WindowSystemPaintTest, EraseComesBeforePaintOnlyWhenAsked) {
     pump();
     EXPECT_EQ(screen->windowPixel(*system, child, {1, 1}),
               pixelFromColour(sys_colour::value(sys_colour::ButtonFace)));
+
+    // An erase message made up by someone else is not trusted with a pointer.
+    EXPECT_EQ(system->sendMessage(child, msg::EraseBackground, 12345), 0);
 }
 
 TEST_F(WindowSystemPaintTest, UpdateWindowPaintsAndPresentsAtOnce) {
