@@ -63,7 +63,7 @@ struct BackendEvent {
 };
 
 // What a top-level window looks like to the backend.
-struct NativeWindowSpec {
+struct NativeWindowDescription {
     Rect screenRect;
     std::string title;
     WindowKind kind = WindowKind::Main;
@@ -80,7 +80,8 @@ public:
     Backend& operator=(const Backend&) = delete;
     virtual ~Backend() = default;
 
-    [[nodiscard]] virtual bool createWindow(WindowHandle window, const NativeWindowSpec& spec) = 0;
+    [[nodiscard]] virtual bool createWindow(WindowHandle window,
+                                            const NativeWindowDescription& description) = 0;
     virtual void destroyWindow(WindowHandle window) = 0;
     // Shows or hides; activate asks for the keyboard focus as well.
     virtual void setVisible(WindowHandle window, bool visible, bool activate) = 0;

@@ -29,11 +29,12 @@ HeadlessBackend::NativeWindow* HeadlessBackend::find(WindowHandle window) {
 
 // ---------------------------------------------------------------- Backend
 
-bool HeadlessBackend::createWindow(WindowHandle window, const NativeWindowSpec& spec) {
+bool HeadlessBackend::createWindow(WindowHandle window,
+                                   const NativeWindowDescription& description) {
     NativeWindow native;
-    native.spec = spec;
-    native.bounds = spec.screenRect;
-    native.front = Surface(spec.screenRect.width(), spec.screenRect.height());
+    native.description = description;
+    native.bounds = description.screenRect;
+    native.front = Surface(description.screenRect.width(), description.screenRect.height());
     windows_[window.value] = std::move(native);
     stacking_.push_back(window);
     return true;
@@ -76,7 +77,7 @@ void HeadlessBackend::setSizeLimits(WindowHandle, Size, Size) {}
 
 void HeadlessBackend::setTitle(WindowHandle window, std::string_view title) {
     if (NativeWindow* native = find(window))
-        native->spec.title = std::string(title);
+        native->description.title = std::string(title);
 }
 
 void HeadlessBackend::raise(WindowHandle window, bool focus) {
@@ -87,7 +88,7 @@ void HeadlessBackend::raise(WindowHandle window, bool focus) {
     // Owned windows (pop-ups, dialogs) stay above their owner.
     for (const WindowHandle other : std::vector<WindowHandle>(stacking_)) {
         const NativeWindow* owned = find(other);
-        if (owned && owned->spec.owner == window) {
+        if (owned && owned->description.owner == window) {
             std::erase(stacking_, other);
             stacking_.push_back(other);
         }
@@ -362,7 +363,7 @@ bool HeadlessBackend::isWindowVisible(WindowHandle window) const {
 
 std::string HeadlessBackend::windowTitle(WindowHandle window) const {
     const NativeWindow* native = find(window);
-    return native ? native->spec.title : std::string{};
+    return native ? native->description.title : std::string{};
 }
 
 Rect HeadlessBackend::windowBounds(WindowHandle window) const {

@@ -30,7 +30,8 @@ public:
     explicit HeadlessBackend(Size screen = {1920, 1080});
 
     // ---- Backend
-    [[nodiscard]] bool createWindow(WindowHandle window, const NativeWindowSpec& spec) override;
+    [[nodiscard]] bool createWindow(WindowHandle window,
+                                    const NativeWindowDescription& description) override;
     void destroyWindow(WindowHandle window) override;
     void setVisible(WindowHandle window, bool visible, bool activate) override;
     void setShowState(WindowHandle window, ShowState state) override;
@@ -99,7 +100,7 @@ public:
 
 private:
     struct NativeWindow {
-        NativeWindowSpec spec;
+        NativeWindowDescription description;
         Rect bounds;
         bool visible = false;
         ShowState state = ShowState::Normal;

@@ -149,9 +149,9 @@ WindowHandle WindowSystem::createWindow(const WindowCreation& creation) {
     WindowRecord& added = tree_.add(std::move(created));
 
     if (added.isTopLevel()) {
-        const NativeWindowSpec spec{added.rect, added.title, added.kind, added.owner,
-                                    !added.fixedSize};
-        if (!backend_->createWindow(handle, spec)) {
+        const NativeWindowDescription description{added.rect, added.title, added.kind, added.owner,
+                                                  !added.fixedSize};
+        if (!backend_->createWindow(handle, description)) {
             tree_.remove(handle);
             return {};
         }

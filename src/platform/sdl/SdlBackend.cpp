@@ -51,7 +51,7 @@ public:
 
     [[nodiscard]] bool ready() const { return ready_; }
 
-    bool createWindow(WindowHandle window, const NativeWindowSpec& spec) override;
+    bool createWindow(WindowHandle window, const NativeWindowDescription& description) override;
     void destroyWindow(WindowHandle window) override;
     void setVisible(WindowHandle window, bool visible, bool activate) override;
     void setShowState(WindowHandle window, ShowState state) override;
@@ -72,7 +72,7 @@ public:
 private:
     struct Native {
         WindowPtr window;
-        NativeWindowSpec spec;
+        NativeWindowDescription description;
         ShowState state = ShowState::Normal;
         bool visible = false;
     };
@@ -130,26 +130,26 @@ WindowHandle SdlBackend::handleOf(Uint32 windowId) const {
     return it == bySdlId_.end() ? WindowHandle{} : it->second;
 }
 
-bool SdlBackend::createWindow(WindowHandle window, const NativeWindowSpec& spec) {
+bool SdlBackend::createWindow(WindowHandle window, const NativeWindowDescription& description) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
-    switch (spec.kind) {
+    switch (description.kind) {
     case WindowKind::Popup:
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
         break;
     case WindowKind::Dialog:
         break;
     default:
-        if (spec.resizable)
+        if (description.resizable)
             flags |= SDL_WINDOW_RESIZABLE;
         break;
     }
-    const Rect& r = spec.screenRect;
-    SDL_Window* created = SDL_CreateWindow(spec.title.c_str(), r.left, r.top,
+    const Rect& r = description.screenRect;
+    SDL_Window* created = SDL_CreateWindow(description.title.c_str(), r.left, r.top,
                                            std::max(1, r.width()), std::max(1, r.height()), flags);
     if (!created)
         return false;
-    Native native{WindowPtr(created), spec, ShowState::Normal, false};
-    if (Native* owner = find(spec.owner); owner && spec.kind == WindowKind::Dialog)
+    Native native{WindowPtr(created), description, ShowState::Normal, false};
+    if (Native* owner = find(description.owner); owner && description.kind == WindowKind::Dialog)
         SDL_SetWindowModalFor(created, owner->window.get()); // may fail; input is blocked by us
     bySdlId_[SDL_GetWindowID(created)] = window;
     windows_[window.value] = std::move(native);
@@ -229,14 +229,15 @@ void SdlBackend::raise(WindowHandle window, bool focus) {
     // the keyboard back.
     bool hasOpenPopup = false;
     for (const auto& [handle, other] : windows_)
-        if (other.visible && other.spec.kind == WindowKind::Popup && other.spec.owner == window)
+        if (other.visible && other.description.kind == WindowKind::Popup &&
+            other.description.owner == window)
             hasOpenPopup = true;
     if (hasOpenPopup) {
         if (focus)
             SDL_SetWindowInputFocus(native->window.get());
         return;
     }
-    if (focus || native->spec.kind == WindowKind::Popup)
+    if (focus || native->description.kind == WindowKind::Popup)
         SDL_RaiseWindow(native->window.get());
 }
 
