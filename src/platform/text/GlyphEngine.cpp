@@ -148,6 +148,10 @@ TextExtent GlyphEngine::Measure(const FontFace& font, std::u32string_view text) 
     return {layout.advance, font.Metrics().CellHeight()};
 }
 
+TextLayout GlyphEngine::LayOut(const FontFace& font, std::u32string_view text) {
+    return layOutText(font, text, [this, &font](char32_t c) { return FallbackFor(font, c); });
+}
+
 CoverageMask GlyphEngine::Rasterise(const FontFace& font, std::u32string_view text) {
     if (text.empty())
         return {};
