@@ -9,19 +9,19 @@
 namespace quill {
 namespace {
 
-// d + (s - d) * coverage / 255 for each channel, rounded.
-uint32_t blendChannel(uint32_t destination, uint32_t source, uint32_t coverage, int shift) {
-    const int d = int((destination >> shift) & 0xFF);
-    const int s = int((source >> shift) & 0xFF);
-    const int mixed = d * 255 + (s - d) * int(coverage);
-    return uint32_t((mixed + 127) / 255) << shift;
-}
-
+// destination + (source - destination) * coverage / 255 in each channel,
+// rounded. Red and blue are worked out together in one word, green in
+// another: (t + (t >> 8)) >> 8 with t = x + 128 divides by 255 exactly for
+// every x up to 255 * 255.
 uint32_t blend(uint32_t destination, uint32_t source, uint32_t coverage) {
     if (coverage == 255)
         return source;
-    return blendChannel(destination, source, coverage, 16) |
-           blendChannel(destination, source, coverage, 8) | blendChannel(destination, source, coverage, 0);
+    const uint32_t keep = 255 - coverage;
+    uint32_t redBlue = (source & 0xFF00FF) * coverage + (destination & 0xFF00FF) * keep + 0x800080;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t green = (source & 0x00FF00) * coverage + (destination & 0x00FF00) * keep + 0x008000;
+    green = ((green + ((green >> 8) & 0x00FF00)) >> 8) & 0x00FF00;
+    return redBlue | green;
 }
 
 // Where lines through text lie, relative to the baseline, from the em size:
