@@ -8,6 +8,7 @@
 #include "platform/draw/StockObjects.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace quill {
 namespace {
@@ -36,6 +37,10 @@ constexpr Scale scaleOf(MapMode mode) {
     return {1, 1};
 }
 
+// Device coordinates stay within this many pixels of the origin, so that
+// sums and products of them cannot overflow; nothing that far out is visible.
+constexpr long long kCoordinateLimit = 1LL << 29;
+
 // value * numerator / denominator, rounded half up, for either sign.
 int scaleRounded(long long value, long long numerator, long long denominator) {
     const long long twice = 2 * value * numerator + denominator;
@@ -43,7 +48,7 @@ int scaleRounded(long long value, long long numerator, long long denominator) {
     long long quotient = twice / divisor;
     if (twice % divisor != 0 && twice < 0)
         --quotient;
-    return int(std::clamp<long long>(quotient, -(1LL << 30), 1LL << 30));
+    return int(std::clamp<long long>(quotient, -kCoordinateLimit, kCoordinateLimit));
 }
 
 constexpr bool isValidMapMode(MapMode mode) {
@@ -202,7 +207,10 @@ Point DrawContext::toDevice(Point logical) const {
                                scale.denominator);
     const int y = scaleRounded((long long)logical.y - windowOrigin_.y, scale.numerator,
                                scale.denominator);
-    return {x + viewportOrigin_.x, ySign * y + viewportOrigin_.y};
+    return {int(std::clamp<long long>((long long)x + viewportOrigin_.x, -kCoordinateLimit,
+                                      kCoordinateLimit)),
+            int(std::clamp<long long>((long long)ySign * y + viewportOrigin_.y, -kCoordinateLimit,
+                                      kCoordinateLimit))};
 }
 
 Point DrawContext::toLogical(Point device) const {
@@ -212,7 +220,8 @@ Point DrawContext::toLogical(Point device) const {
                                scale.numerator);
     const int y = scaleRounded((long long)device.y - viewportOrigin_.y, scale.denominator,
                                scale.numerator);
-    return {x + windowOrigin_.x, ySign * y + windowOrigin_.y};
+    return {int(std::clamp<long long>((long long)x + windowOrigin_.x, INT32_MIN, INT32_MAX)),
+            int(std::clamp<long long>((long long)ySign * y + windowOrigin_.y, INT32_MIN, INT32_MAX))};
 }
 
 Rect DrawContext::toDevice(const Rect& logical) const {

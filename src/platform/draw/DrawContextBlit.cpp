@@ -2,6 +2,7 @@
 #include "platform/draw/DrawContext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -103,8 +104,15 @@ bool DrawContext::bitBlt(Point destination, Size size, const DrawContext& source
                          Point sourceOrigin, uint32_t operation) {
     if (size.width <= 0 || size.height <= 0)
         return hasPixels();
-    return stretchBlt(Rect::fromOriginSize(destination, size), source,
-                      Rect::fromOriginSize(sourceOrigin, size), operation);
+    const auto far = [](int from, int extent) {
+        return int(std::min<long long>((long long)from + extent, INT32_MAX));
+    };
+    return stretchBlt({destination.x, destination.y, far(destination.x, size.width),
+                       far(destination.y, size.height)},
+                      source,
+                      {sourceOrigin.x, sourceOrigin.y, far(sourceOrigin.x, size.width),
+                       far(sourceOrigin.y, size.height)},
+                      operation);
 }
 
 bool DrawContext::stretchBlt(const Rect& destination, const DrawContext& source,
@@ -180,7 +188,12 @@ bool DrawContext::scroll(Point delta, const std::optional<Rect>& scrollArea,
         return false;
     const Rect area = scrollArea ? toDevice(*scrollArea) : Rect::fromOriginSize({}, deviceSize_);
     const Rect limit = clipArea ? toDevice(*clipArea) : canvas_.clipBounds();
-    const Point deviceDelta = toDevice(delta) - toDevice(Point{0, 0});
+    // Nothing moves further than a surface is wide; the limit keeps the sums
+    // below in range.
+    constexpr int kFarthest = 1 << 16;
+    const Point rawDelta = toDevice(delta) - toDevice(Point{0, 0});
+    const Point deviceDelta{std::clamp(rawDelta.x, -kFarthest, kFarthest),
+                            std::clamp(rawDelta.y, -kFarthest, kFarthest)};
     const Rect moved = area.offset(deviceDelta).intersect(limit);
 
     // What receives a pixel: the moved area where the source could show one.

@@ -74,11 +74,14 @@ void DrawContext::lineDevice(Point from, Point to, const PenObject& pen) {
     const uint32_t pixel = pixelOf(pen.colour);
     const int width = penWidthInPixels(pen);
     if (width == 1) {
-        walkLine(from, to, false, [this, pixel](Point p) { plotDevice(p, pixel); });
+        walkLine(from, to, false, canvas_.clipBounds(),
+                 [this, pixel](Point p) { plotDevice(p, pixel); });
         return;
     }
     // Wide pens have round ends at both points, as the system draws them.
-    walkLine(from, to, true, [this, pixel, width](Point p) { stampDevice(p, width, pixel); });
+    const Rect reach = inset(canvas_.clipBounds(), -width);
+    walkLine(from, to, true, reach,
+             [this, pixel, width](Point p) { stampDevice(p, width, pixel); });
 }
 
 // The band of the given width along the inside edge of the rectangle or of
@@ -210,7 +213,10 @@ void DrawContext::drawFocusRect(const Rect& rect) {
     invertDots(device.top, device.left, device.right);
     if (device.height() > 1)
         invertDots(device.bottom - 1, device.left, device.right);
-    for (int y = device.top + 1; y < device.bottom - 1; ++y) {
+    const Rect clip = canvas_.clipBounds();
+    const int firstSideRow = std::max(device.top + 1, clip.top);
+    const int lastSideRow = std::min(device.bottom - 1, clip.bottom);
+    for (int y = firstSideRow; y < lastSideRow; ++y) {
         invertDots(y, device.left, device.left + 1);
         if (device.width() > 1)
             invertDots(y, device.right - 1, device.right);

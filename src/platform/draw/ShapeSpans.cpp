@@ -60,27 +60,47 @@ void polygonRowSpans(std::span<const Point> points, int y, std::vector<RowSpan>&
     }
 }
 
-void walkLine(Point a, Point b, bool includeEnd, const std::function<void(Point)>& visit) {
-    const int dx = std::abs(b.x - a.x);
-    const int dy = std::abs(b.y - a.y);
+void walkLine(Point a, Point b, bool includeEnd, const Rect& bounds,
+              const std::function<void(Point)>& visit) {
+    const long long dx = std::llabs((long long)b.x - a.x);
+    const long long dy = std::llabs((long long)b.y - a.y);
     const int stepX = b.x >= a.x ? 1 : -1;
     const int stepY = b.y >= a.y ? 1 : -1;
     const bool alongX = dx >= dy;
-    const int major = alongX ? dx : dy;
-    const int minor = alongX ? dy : dx;
-    int error = 2 * minor - major;
-    Point p = a;
-    for (int i = 0; i < major; ++i) {
-        visit(p);
+    const long long major = alongX ? dx : dy;
+    const long long minor = alongX ? dy : dx;
+    const long long last = includeEnd ? major : major - 1;
+    if (last < 0 || bounds.isEmpty())
+        return;
+
+    // The steps j whose major coordinate (start + j * step) lies in bounds.
+    const long long start = alongX ? a.x : a.y;
+    const int step = alongX ? stepX : stepY;
+    const long long low = alongX ? bounds.left : bounds.top;
+    const long long high = (alongX ? bounds.right : bounds.bottom) - 1;
+    long long first = step > 0 ? low - start : start - high;
+    long long final = step > 0 ? high - start : start - low;
+    first = std::max(first, 0LL);
+    final = std::min(final, last);
+    if (first > final)
+        return;
+
+    // After j steps the walk has made floor((2 minor j + major) / 2 major)
+    // minor steps; the error term follows from that, so the walk can start
+    // at step first with the state it would have reached.
+    long long minorSteps = major == 0 ? 0 : (2 * minor * first + major) / (2 * major);
+    long long error = 2 * minor * (first + 1) - major * (2 * minorSteps + 1);
+    for (long long j = first; j <= final; ++j) {
+        const long long majorCoordinate = start + j * step;
+        const long long minorCoordinate = (alongX ? a.y : a.x) + minorSteps * (alongX ? stepY : stepX);
+        visit(alongX ? Point{int(majorCoordinate), int(minorCoordinate)}
+                     : Point{int(minorCoordinate), int(majorCoordinate)});
         if (error >= 0) {
-            (alongX ? p.y : p.x) += alongX ? stepY : stepX;
+            ++minorSteps;
             error -= 2 * major;
         }
-        (alongX ? p.x : p.y) += alongX ? stepX : stepY;
         error += 2 * minor;
     }
-    if (includeEnd)
-        visit(b);
 }
 
 } // namespace quill

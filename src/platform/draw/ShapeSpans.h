@@ -29,7 +29,11 @@ void polygonRowSpans(std::span<const Point> points, int y, std::vector<RowSpan>&
 
 // Visits the pixels of a line from a to b with Bresenham's method, stepping
 // along the longer axis. The end pixel b is left out unless includeEnd; a
-// line from a point to itself visits nothing then.
-void walkLine(Point a, Point b, bool includeEnd, const std::function<void(Point)>& visit);
+// line from a point to itself visits nothing then. Only pixels whose
+// coordinate along the longer axis lies within bounds are visited, so a line
+// of any length costs no more than the bounds it crosses; those pixels are
+// exactly the ones the whole walk would give.
+void walkLine(Point a, Point b, bool includeEnd, const Rect& bounds,
+              const std::function<void(Point)>& visit);
 
 } // namespace quill

@@ -63,7 +63,9 @@ bool KBitmap::Create(int width, int height, int planes, int bitsPerPixel,
         return true;
     }
     const bool supportedDepth = bitsPerPixel == 1 || bitsPerPixel == 24 || bitsPerPixel == 32;
-    if (width < 0 || height < 0 || planes != 1 || !supportedDepth)
+    const int largest = quill::BitmapObject::kMaxDimension;
+    if (width < 0 || height < 0 || width > largest || height > largest || planes != 1 ||
+        !supportedDepth)
         return Fail(__LINE__);
     const size_t stride = rowBytes(width, bitsPerPixel);
     if (!bits.empty() && bits.size() < stride * size_t(height))

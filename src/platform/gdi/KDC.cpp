@@ -4,7 +4,18 @@
 #include "platform/gdi/KGDIOBJ.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
+
+namespace {
+
+// Coordinates are worked in 64 bits and brought back into range, so that
+// no sum of a caller's values can overflow.
+int clamped(long long value) {
+    return int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
 
 KDC::KDC(const quill::DrawTarget& target, quill::WindowHandle window) {
     AttachContext(std::make_unique<quill::DrawContext>(target), window);
@@ -75,14 +86,14 @@ void KDC::RestoreObjects() {
 }
 
 quill::Point KDC::Map(int x, int y) const {
-    return {x - origin_.x, (y - origin_.y) * ySign_};
+    return {clamped((long long)x - origin_.x), clamped(((long long)y - origin_.y) * ySign_)};
 }
 
 quill::Rect KDC::MapInclusive(int left, int top, int right, int bottom) const {
     const quill::Point a = Map(left, top);
     const quill::Point b = Map(right, bottom);
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-            std::max(a.y, b.y) + 1};
+    return {std::min(a.x, b.x), std::min(a.y, b.y), clamped((long long)std::max(a.x, b.x) + 1),
+            clamped((long long)std::max(a.y, b.y) + 1)};
 }
 
 uint32_t KDC::SetTextColour(uint32_t colour) {
@@ -214,7 +225,8 @@ bool KDC::StretchBlt(int x, int y, int width, int height, const KDC& source, int
         return false;
     // Corners keep their order, so that negative extents still mirror.
     const quill::Point sourceA = source.Map(sourceX, sourceY);
-    const quill::Point sourceB = source.Map(sourceX + sourceWidth, sourceY + sourceHeight);
+    const quill::Point sourceB = source.Map(clamped((long long)sourceX + sourceWidth),
+                                            clamped((long long)sourceY + sourceHeight));
     return StretchBlt(x, y, width, height, *source.context_,
                       {sourceA.x, sourceA.y, sourceB.x, sourceB.y}, operation);
 }
@@ -224,7 +236,7 @@ bool KDC::StretchBlt(int x, int y, int width, int height, const quill::DrawConte
     if (!context_)
         return false;
     const quill::Point a = Map(x, y);
-    const quill::Point b = Map(x + width, y + height);
+    const quill::Point b = Map(clamped((long long)x + width), clamped((long long)y + height));
     return context_->stretchBlt({a.x, a.y, b.x, b.y}, source, sourceRect, operation);
 }
 
@@ -238,10 +250,10 @@ bool KDC::ScrollArea(int dx, int dy, int left, int top, int right, int bottom, K
     const bool done = context_->scroll({dx, dy * ySign_}, area, area, &uncovered);
     if (exposed && !uncovered.isEmpty()) {
         // Back from the drawing context's coordinates to this context's.
-        const int y0 = uncovered.top * ySign_ + origin_.y;
-        const int y1 = uncovered.bottom * ySign_ + origin_.y;
-        *exposed = {uncovered.left + origin_.x, std::min(y0, y1), uncovered.right + origin_.x,
-                    std::max(y0, y1)};
+        const int y0 = clamped((long long)uncovered.top * ySign_ + origin_.y);
+        const int y1 = clamped((long long)uncovered.bottom * ySign_ + origin_.y);
+        *exposed = {clamped((long long)uncovered.left + origin_.x), std::min(y0, y1),
+                    clamped((long long)uncovered.right + origin_.x), std::max(y0, y1)};
     }
     return done;
 }

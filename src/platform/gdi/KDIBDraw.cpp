@@ -4,6 +4,8 @@
 #include "platform/Surface.h"
 #include "platform/gdi/KDC.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -26,10 +28,11 @@ public:
                 {0, 0, dib.Width(), dib.Height()});
         if (part.isEmpty())
             return;
+        // A surface has a largest size; the copy covers what it can hold.
         copy_ = quill::Surface(part.width(), part.height());
-        for (int y = 0; y < part.height(); ++y) {
+        for (int y = 0; y < copy_.height(); ++y) {
             auto row = copy_.row(y);
-            for (int x = 0; x < part.width(); ++x)
+            for (int x = 0; x < copy_.width(); ++x)
                 row[size_t(x)] = quill::pixelFromColour(dib.GetColour(part.left + x, part.top + y));
         }
         select(quill::PixelView::of(copy_), part.origin());
@@ -48,17 +51,27 @@ private:
         ready_ = true;
     }
 
-    quill::DrawContext context_;
+    // The pixels outlive the bitmap over them, which outlives the context.
     quill::Surface copy_;
     std::shared_ptr<quill::BitmapObject> bitmap_;
+    quill::DrawContext context_;
     bool ready_ = false;
 };
+
+// right - left and the like, without overflow for any coordinates.
+int extent(int from, int to) {
+    return int(std::clamp<long long>((long long)to - from, INT32_MIN, INT32_MAX));
+}
 
 } // namespace
 
 bool Draw(const KDIB& dib, KDC& dc, int x, int y, const KRect& sourceRect) {
-    return StretchDraw(dib, dc, {x, y, x + sourceRect.Width(), y + sourceRect.Height()},
-                       sourceRect);
+    const auto reach = [](int from, int length) {
+        return int(std::clamp<long long>((long long)from + length, INT32_MIN, INT32_MAX));
+    };
+    const int width = extent(sourceRect.left, sourceRect.right);
+    const int height = extent(sourceRect.top, sourceRect.bottom);
+    return StretchDraw(dib, dc, {x, y, reach(x, width), reach(y, height)}, sourceRect);
 }
 
 bool StretchDraw(const KDIB& dib, KDC& dc, const KRect& destination, const KRect& sourceRect) {
@@ -67,7 +80,8 @@ bool StretchDraw(const KDIB& dib, KDC& dc, const KRect& destination, const KRect
     const SourceContext source(dib, sourceRect);
     if (!source.isReady())
         return false;
-    return dc.StretchBlt(destination.left, destination.top, destination.Width(),
-                         destination.Height(), source.context(),
+    return dc.StretchBlt(destination.left, destination.top,
+                         extent(destination.left, destination.right),
+                         extent(destination.top, destination.bottom), source.context(),
                          {sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom});
 }

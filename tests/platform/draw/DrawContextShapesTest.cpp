@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -97,6 +98,37 @@ TEST_F(DrawContextShapesTest, EveryDirectionDrawsItsLengthWithoutTheEndPixel) {
     context->moveTo(centre);
     context->lineTo(centre);
     EXPECT_EQ(countPixels(surface, kBlackPixel), 0);
+}
+
+TEST_F(DrawContextShapesTest, FarAwayCoordinatesDrawOnlyWhatIsVisibleAndDrawItPromptly) {
+    resize({11, 11});
+    // Each of these would take billions of steps walked from its start.
+    context->moveTo({-1000000000, 3});
+    context->lineTo({1000000000, 3});
+    EXPECT_EQ(countPixels(surface, kBlackPixel), 11);
+    surface.fillRect(surface.bounds(), kWhitePixel);
+    context->moveTo({-500000000, -500000000});
+    context->lineTo({500000000, 500000000});
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(surface.pixel({i, i}), kBlackPixel) << i;
+    EXPECT_EQ(countPixels(surface, kBlackPixel), 11);
+    // A slanted line cut by the bounds keeps the pixels of the whole walk.
+    surface.fillRect(surface.bounds(), kWhitePixel);
+    context->moveTo({-7, -3});
+    context->lineTo({13, 5});
+    Surface whole(40, 30, kWhitePixel);
+    DrawContext reference(wholeSurfaceTarget(whole));
+    reference.moveTo({13, 7});
+    reference.lineTo({33, 15});
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 11; ++x)
+            EXPECT_EQ(surface.pixel({x, y}), whole.pixel({x + 20, y + 10})) << x << "," << y;
+
+    surface.fillRect(surface.bounds(), kWhitePixel);
+    context->drawFocusRect({-2000000000, -2000000000, 2000000000, 2000000000});
+    context->ellipse({-2000000000, -2000000000, 2000000000, 2000000000});
+    context->frameRect({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, kRed);
+    EXPECT_EQ(surface.pixel({5, 5}), kWhitePixel) << "the brush of the huge ellipse is white";
 }
 
 TEST_F(DrawContextShapesTest, RectangleOutlinesWithThePenInsideAndFillsWithTheBrush) {
