@@ -1,5 +1,6 @@
 #include "platform/draw/FontSystem.h"
 
+#include "platform/draw/TextDecoding.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/GlyphCache.h"
 #include "platform/text/GlyphEngine.h"
@@ -31,6 +32,7 @@ const FontFace* FontSystem::open(const LogicalFont& font, int emPixels) {
     request.pixelHeight = emPixels;
     request.weight = font.isBold() ? FontWeight::Bold : FontWeight::Normal;
     request.slant = font.italic ? FontSlant::Italic : FontSlant::Upright;
+    request.language = languageOfCharset(font.charSet);
     return engine_->OpenFont(request);
 }
 

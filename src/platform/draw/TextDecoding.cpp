@@ -64,6 +64,33 @@ int codePageOfCharset(uint8_t charSet) {
     }
 }
 
+const char* languageOfCharset(uint8_t charSet) {
+    switch (charSet) {
+    case font_charset::ShiftJis:
+        return "ja";
+    case font_charset::Hangul:
+        return "ko";
+    case font_charset::Gb2312:
+        return "zh-cn";
+    case font_charset::ChineseBig5:
+        return "zh-tw";
+    case font_charset::Greek:
+        return "el";
+    case font_charset::Hebrew:
+        return "he";
+    case font_charset::Arabic:
+        return "ar";
+    case font_charset::Russian:
+        return "ru";
+    case font_charset::Thai:
+        return "th";
+    case font_charset::Vietnamese:
+        return "vi";
+    default:
+        return "";
+    }
+}
+
 void decodeCodePage(std::string_view bytes, uint8_t charSet, CodePageConverter& converter,
                     std::u32string& out) {
     const int codePage = codePageOfCharset(charSet);

@@ -14,6 +14,10 @@ class CodePageConverter;
 // whose bytes have a table of their own.
 int codePageOfCharset(uint8_t charSet);
 
+// The language fontconfig should match faces for, for the national
+// character sets ("ja" for Shift-JIS, ...); empty for the others.
+const char* languageOfCharset(uint8_t charSet);
+
 // Appends the characters of code-page bytes to out. Double-byte code pages
 // (932, 936, 949, 950) take a lead byte and its trail byte together. Bytes
 // the code page cannot convert become U+FFFD, so that a drawn string never

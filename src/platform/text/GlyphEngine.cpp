@@ -29,10 +29,11 @@ FaceKey keyOf(const FontLocation& location, int pixelHeight) {
             location.syntheticItalic};
 }
 
-using RequestKey = std::tuple<std::string, int, FontWeight, FontSlant>;
+using RequestKey = std::tuple<std::string, int, FontWeight, FontSlant, std::string>;
 
 RequestKey keyOf(const FontRequest& request) {
-    return {request.faceName, request.pixelHeight, request.weight, request.slant};
+    return {request.faceName, request.pixelHeight, request.weight, request.slant,
+            request.language};
 }
 
 // A glyph rendered and placed: its bitmap and its top-left corner relative to

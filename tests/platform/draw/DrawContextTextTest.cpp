@@ -182,6 +182,20 @@ TEST_F(DrawContextTextTest, CodePageBytesReadInTheFontsCharacterSet) {
         << "the symbol set puts alpha on a";
 }
 
+TEST_F(DrawContextTextTest, NationalCharacterSetsFindANationalFaceForTheName) {
+    LogicalFont gothic;
+    gothic.faceName = "MS Gothic";
+    gothic.charSet = font_charset::ShiftJis;
+    const RealisedFont& japanese = FontSystem::forThread().realise(gothic, -16);
+    ASSERT_TRUE(japanese.isValid());
+    if (japanese.face->GlyphIndexOf(U'\u3042') == 0)
+        GTEST_SKIP() << "no Japanese face installed (fonts-ipafont-gothic)";
+    // The whole run, Latin letters too, comes from the Japanese face, as the
+    // national face of that name would draw it.
+    EXPECT_NE(japanese.face->GlyphIndexOf(U'A'), 0u);
+    EXPECT_NE(japanese.face->GlyphIndexOf(U'\u65E5'), 0u);
+}
+
 TEST_F(DrawContextTextTest, AlignmentPlacesTheCellAroundThePoint) {
     useFont("Arial", -16);
     context->setBackgroundMode(BackgroundMode::Opaque);
