@@ -11,3 +11,22 @@ void KColor3::setTranslucent(int16_t percent) {
     flags |= kFormFullRecord << kFormShift;
     translucency = percent;
 }
+
+int KColor3::blockLength() const {
+    if (!isPresent())
+        return 0;
+    if (form() == kFormTableReference)
+        return 2;
+    if (form() != kFormFullRecord)
+        return 3;
+    constexpr int kFullRecordWords = 9;
+    constexpr int kCoefficientsPerRow = 4;
+    switch (coefficientSet()) {
+    case kCoefficientsSingleSet:
+        return kFullRecordWords + kCoefficientsPerRow;
+    case kCoefficientsPerChannel:
+        return kFullRecordWords + 3 * kCoefficientsPerRow;
+    default:
+        return kFullRecordWords;
+    }
+}

@@ -50,6 +50,11 @@ struct KColor3 {
         return (flags >> kCoefficientShift) & kCoefficientMask;
     }
     [[nodiscard]] bool isPresent() const { return (flags & kPresent) != 0; }
+    // Words of the block a command written with this material carries after
+    // its command word: 0 without bit 0; flags and colour for a table
+    // reference; pointParam too for the plain form; six more words and the
+    // selected coefficients for the full record.
+    [[nodiscard]] int blockLength() const;
 
     // Zeroes words 3 to 8; flags, colour and pointParam stay.
     void clearExtras();

@@ -1,6 +1,6 @@
 #pragma once
 
-struct KObject3D;
+class KObject3D;
 
 // One entry of the renderer's depth-sort list: an object and the smallest
 // screen depth of its vertices in the current frame.

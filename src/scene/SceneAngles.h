@@ -9,7 +9,7 @@ namespace quill {
 // every sine and cosine is rounded to float at the point where it is formed.
 
 // Whole degrees to radians, rounded to float.
-inline float degreesToRadians(int degrees) {
+inline float degreesToRadians(double degrees) {
     return static_cast<float>(degrees * 0.017453292519943295);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 constexpr int32_t code(char first, char second) {
@@ -12,6 +14,10 @@ struct SymbolCase {
     int32_t elementCode;
     int slot;
 };
+
+void PrintTo(const SymbolCase& symbol, std::ostream* out) {
+    *out << "code 0x" << std::hex << symbol.elementCode << std::dec << " -> " << symbol.slot;
+}
 
 class AtomicNumberOf : public testing::TestWithParam<SymbolCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,17 @@ TEST(KColor3, SetTranslucentSelectsTheFullRecordAndKeepsOtherBits) {
     EXPECT_EQ(material.translucency, 50);
     material.setTranslucent(-2);
     EXPECT_EQ(material.translucency, -2); // sign-extended
+}
+
+TEST(KColor3, BlockLengthFollowsTheForm) {
+    KColor3 material;
+    EXPECT_EQ(material.blockLength(), 0);
+    for (const auto& [flags, words] : {std::pair{0x1u, 3}, std::pair{0x5u, 2}, std::pair{0xFu, 9},
+                                       std::pair{0x10Fu, 13}, std::pair{0x20Fu, 21},
+                                       std::pair{0x30Fu, 9}, std::pair{0x301u, 3}}) {
+        material.flags = flags;
+        EXPECT_EQ(material.blockLength(), words) << flags;
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <numbers>
 
@@ -78,6 +80,11 @@ struct SegmentCase {
     KVector4 to;
     KVector4 localXAxis; // image of (1,0,0) minus image of the origin
 };
+
+void PrintTo(const SegmentCase& segment, std::ostream* out) {
+    *out << "(" << segment.from.x << ", " << segment.from.y << ", " << segment.from.z << ") to ("
+         << segment.to.x << ", " << segment.to.y << ", " << segment.to.z << ")";
+}
 
 class SegmentFrame : public testing::TestWithParam<SegmentCase> {};
 
