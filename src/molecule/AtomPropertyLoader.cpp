@@ -1,5 +1,8 @@
 #include "molecule/AtomPropertyLoader.h"
 
+#include "base/FileSystem.h"
+#include "base/KFormatItem.h"
+#include "base/KIniFile.h"
 #include "base/KStr.h"
 #include "molecule/ElementTable.h"
 #include "molecule/NumberText.h"
@@ -69,6 +72,21 @@ KStr elementKey(int atomicNumber, char suffix) {
     return settingKey(name);
 }
 
+constexpr const char* kFileName = "atoms.ini";
+
+// atoms.ini beside the program when it is there, otherwise the one installed
+// in the data folder; beside the program when neither exists (which then
+// gives the built-in defaults).
+KStr defaultSettingsPath() {
+    KStr besideProgram = KFormatItem::ModulePathPart(KPathPart::Drive | KPathPart::Folder);
+    besideProgram += kFileName;
+    if (FileExists(besideProgram))
+        return besideProgram;
+    KStr installed = KStr::Utf8(QUILL_DATADIR "/");
+    installed += kFileName;
+    return FileExists(installed) ? installed : besideProgram;
+}
+
 } // namespace
 
 void fillElementTable(const AtomSettingLookup& lookup) {
@@ -105,6 +123,15 @@ void fillElementTable(const AtomSettingLookup& lookup) {
 }
 
 } // namespace quill
+
+bool loadAtomProperties(const KStr& path) {
+    const KIniFile settings(path.IsEmpty() ? quill::defaultSettingsPath() : path);
+    const KStr section = KStr::View("[ATOMS]");
+    quill::fillElementTable([&](const KStr& key, KStr& value) {
+        return settings.GetValue(section, key, value);
+    });
+    return true;
+}
 
 KAtomProperty parseAtomProperty(const KStr& radiusText, const KStr& colourText) {
     KAtomProperty property;

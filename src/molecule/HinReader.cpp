@@ -1,6 +1,7 @@
 #include "molecule/HinReader.h"
 
 #include "molecule/BlankFields.h"
+#include "molecule/FileLineSource.h"
 #include "molecule/KMolecule.h"
 #include "molecule/LineSource.h"
 #include "molecule/NumberText.h"
@@ -115,3 +116,11 @@ void readHinLines(KMolecule& molecule, LineSource& lines) {
 }
 
 } // namespace quill
+
+bool readHin(KMolecule& molecule, const KStr& path) {
+    molecule.clear();
+    quill::FileLineSource file;
+    if (file.open(path))
+        quill::readHinLines(molecule, file);
+    return false;
+}

@@ -1,6 +1,7 @@
 #include "molecule/MldReader.h"
 
 #include "molecule/BlankFields.h"
+#include "molecule/FileLineSource.h"
 #include "molecule/KMolecule.h"
 #include "molecule/LineSource.h"
 #include "molecule/NumberText.h"
@@ -94,3 +95,11 @@ void readMldLines(KMolecule& molecule, LineSource& lines) {
 }
 
 } // namespace quill
+
+bool readMld(KMolecule& molecule, const KStr& path) {
+    molecule.clear();
+    quill::FileLineSource file;
+    if (file.open(path))
+        quill::readMldLines(molecule, file);
+    return false;
+}

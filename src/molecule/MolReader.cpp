@@ -1,5 +1,6 @@
 #include "molecule/MolReader.h"
 
+#include "molecule/FileLineSource.h"
 #include "molecule/KMolecule.h"
 #include "molecule/LineColumns.h"
 #include "molecule/LineSource.h"
@@ -91,3 +92,11 @@ void readMolLines(KMolecule& molecule, LineSource& lines) {
 }
 
 } // namespace quill
+
+bool readMol(KMolecule& molecule, const KStr& path) {
+    molecule.clear();
+    quill::FileLineSource file;
+    if (file.open(path))
+        quill::readMolLines(molecule, file);
+    return false;
+}

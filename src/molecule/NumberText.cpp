@@ -34,7 +34,7 @@ double strtodCopy(std::string_view text) {
 
 // The bytes strtod could consume as infinity or NaN: "infinity" and
 // "nan(...)" are the longest, and a NaN's payload does not change the value.
-constexpr size_t kLongestSpecialForm = 64;
+constexpr size_t kLongestNamedForm = 64;
 
 } // namespace
 
@@ -76,7 +76,7 @@ double parseDecimal(std::string_view text) {
     if (hexPrefix)
         return strtodCopy(text.substr(numberStart));
     if (first == 'i' || first == 'n')
-        return strtodCopy(text.substr(numberStart, kLongestSpecialForm));
+        return strtodCopy(text.substr(numberStart, kLongestNamedForm));
     // from_chars takes its own minus sign; a second sign is no number.
     if (!isDigit(body[0]) && body[0] != '.')
         return 0.0;

@@ -1,5 +1,6 @@
 #include "molecule/PdbReader.h"
 
+#include "molecule/FileLineSource.h"
 #include "molecule/KMolecule.h"
 #include "molecule/LineSource.h"
 #include "molecule/NumberText.h"
@@ -95,3 +96,17 @@ void readPdbLines(KMolecule& molecule, LineSource& lines, ReadProgress* progress
 }
 
 } // namespace quill
+
+bool readPdb(KMolecule& molecule, const KStr& path, quill::ReadProgress* progress) {
+    molecule.clear();
+    if (progress)
+        progress->sendProgress(quill::ReadProgress::kBegin);
+    {
+        quill::FileLineSource file;
+        if (file.open(path))
+            quill::readPdbLines(molecule, file, progress);
+    } // closed before the end is reported
+    if (progress)
+        progress->sendProgress(quill::ReadProgress::kEnd);
+    return false;
+}

@@ -4,12 +4,9 @@
 // the file's decimal text as doubles, so floats are compared relatively.
 
 #include "TestData.h"
-#include "TextLineSource.h"
-#include "molecule/HinReader.h"
+#include "base/KStr.h"
 #include "molecule/KMolecule.h"
-#include "molecule/MldReader.h"
-#include "molecule/MolReader.h"
-#include "molecule/PdbReader.h"
+#include "molecule/MoleculeFile.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,7 +17,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -64,20 +60,9 @@ std::vector<std::string> corpusFiles() {
 }
 
 void readCorpusFile(KMolecule& molecule, const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    quill::test::TextLineSource lines(content.str());
-    molecule.clear();
-    const std::string extension = lowerExtension(path);
-    if (extension == ".pdb" || extension == ".ent")
-        quill::readPdbLines(molecule, lines, nullptr);
-    else if (extension == ".hin")
-        quill::readHinLines(molecule, lines);
-    else if (extension == ".mol")
-        quill::readMolLines(molecule, lines);
-    else if (extension == ".mld")
-        quill::readMldLines(molecule, lines);
+    const quill::MoleculeFormat format =
+        quill::readMoleculeFile(molecule, KStr::Utf8(path.string()), nullptr);
+    EXPECT_NE(format, quill::MoleculeFormat::Unsupported) << path;
 }
 
 // Coordinates: relative 1e-6 of the expected double.
