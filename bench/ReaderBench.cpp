@@ -1,6 +1,6 @@
 // Reading real PDB files from the shared test folder (both passes, through
-// the buffered text file), and a 50,000-atom file with CONECT records made
-// from one of them. Reports atoms/s and bytes/s; the files stay in the page
+// the buffered text file), and 50,000- and 100,000-atom files with CONECT
+// records made from them. Reports atoms/s and bytes/s; the files stay in the page
 // cache after the first iteration, so this measures the reader, not the disk.
 
 #include "TestData.h"
@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -26,25 +27,25 @@ constexpr const char* kPdb50k = "readers/pdb1tw7_step3_charmm2namd.pdb";
 constexpr const char* kPdb100k = "readers/pdb1tw7_step3_charmm2namd_doubled_h36.pdb";
 constexpr const char* kHin11k = "readers/pdb3p3w.hin";
 
-// A copy of the 50k-atom file in a temporary folder with one CONECT record
-// per atom naming the atoms before and after it, so that bond lookups run for
-// every atom (about 100,000 bonds). Removed at exit.
+// A copy of a real file in a temporary folder with one CONECT record per atom
+// naming the atoms before and after it, so that bond lookups run for every
+// atom (two bonds per atom). Removed at exit.
 class ConectFile {
 public:
-    ConectFile() {
-        const fs::path source = quill::test::testDataFile(kPdb50k);
+    explicit ConectFile(const char* sourceName) {
+        const fs::path source = quill::test::testDataFile(sourceName);
         if (source.empty())
             return;
         folder_ = fs::temp_directory_path() /
                   ("quill-reader-bench-" + std::to_string(std::random_device()()));
         fs::create_directories(folder_);
-        path_ = folder_ / "conect50k.pdb";
+        path_ = folder_ / fs::path(sourceName).filename();
         std::ifstream in(source);
         std::ofstream out(path_);
         std::vector<int> serials;
         for (std::string line; std::getline(in, line);) {
             if (line.rfind("ATOM  ", 0) == 0 || line.rfind("HETATM", 0) == 0)
-                serials.push_back(std::stoi(line.substr(6, 5)));
+                serials.push_back(std::atoi(line.substr(6, 5).c_str())); // hybrid-36 gives 0
             if (line.rfind("END", 0) != 0)
                 out << line << '\n';
         }
@@ -69,8 +70,13 @@ private:
     fs::path path_;
 };
 
-const fs::path& conectFile() {
-    static const ConectFile file;
+const fs::path& conectFile50k() {
+    static const ConectFile file(kPdb50k);
+    return file.path();
+}
+
+const fs::path& conectFile100k() {
+    static const ConectFile file(kPdb100k);
     return file.path();
 }
 
@@ -105,8 +111,14 @@ void readPdb100kHybrid36(benchmark::State& state) {
     readPdbFile(state, quill::test::testDataFile(kPdb100k));
 }
 
+// The two CONECT files differ only in size: twice the atoms should take
+// twice the time.
 void readPdb50kWithConect(benchmark::State& state) {
-    readPdbFile(state, conectFile());
+    readPdbFile(state, conectFile50k());
+}
+
+void readPdb100kWithConect(benchmark::State& state) {
+    readPdbFile(state, conectFile100k());
 }
 
 void readHin11k(benchmark::State& state) {
@@ -127,6 +139,7 @@ void readHin11k(benchmark::State& state) {
 BENCHMARK(readPdb50k)->Unit(benchmark::kMillisecond);
 BENCHMARK(readPdb100kHybrid36)->Unit(benchmark::kMillisecond);
 BENCHMARK(readPdb50kWithConect)->Unit(benchmark::kMillisecond);
+BENCHMARK(readPdb100kWithConect)->Unit(benchmark::kMillisecond);
 BENCHMARK(readHin11k)->Unit(benchmark::kMillisecond);
 
 } // namespace
