@@ -127,9 +127,8 @@ void fillElementTable(const AtomSettingLookup& lookup) {
 bool loadAtomProperties(const KStr& path) {
     const KIniFile settings(path.IsEmpty() ? quill::defaultSettingsPath() : path);
     const KStr section = KStr::View("[ATOMS]");
-    quill::fillElementTable([&](const KStr& key, KStr& value) {
-        return settings.GetValue(section, key, value);
-    });
+    quill::fillElementTable(
+        [&](const KStr& key, KStr& value) { return settings.GetValue(section, key, value); });
     return true;
 }
 

@@ -74,11 +74,11 @@ private:
     void addNeighbourBonds(int32_t neighbourCount) {
         if (neighbourCount <= 0)
             return;
-        const size_t listedFields = fields_.count() > kFirstNeighbourField
-                                        ? fields_.count() - kFirstNeighbourField
-                                        : 0;
+        const size_t listedFields =
+            fields_.count() > kFirstNeighbourField ? fields_.count() - kFirstNeighbourField : 0;
         const int64_t listedPairs = int64_t((listedFields + 1) / 2);
-        const int64_t pairs = std::min<int64_t>(neighbourCount, listedPairs + kMaxUnlistedNeighbours);
+        const int64_t pairs =
+            std::min<int64_t>(neighbourCount, listedPairs + kMaxUnlistedNeighbours);
         for (int64_t k = 0; k < pairs; ++k) {
             const size_t numberField = kFirstNeighbourField + size_t(2 * k);
             const int32_t neighbour = atomIndexOf(parseInteger(fields_[numberField]));

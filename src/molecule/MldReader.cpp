@@ -20,6 +20,7 @@ constexpr int32_t code(char first, char second) {
 }
 
 // Element codes by atom type 0-20; 0 where the format has no element.
+// clang-format off
 constexpr std::array<int32_t, 21> kElementByType = {
     0,          code('H'),      code('H', 'E'), 0,              0,
     code('B'),  code('C'),      code('N'),      code('O'),      code('F'),
@@ -27,6 +28,7 @@ constexpr std::array<int32_t, 21> kElementByType = {
     code('P'),  code('S'),      code('C', 'L'), 0,              code('K'),
     code('C', 'A'),
 };
+// clang-format on
 
 static_assert(kElementByType[6] == 'C' && kElementByType[17] == 0x434C);
 

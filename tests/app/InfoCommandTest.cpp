@@ -1,5 +1,5 @@
-#include "app/CommandLine.h"
 #include "app/InfoCommand.h"
+#include "app/CommandLine.h"
 
 #include "TestData.h"
 #include "molecule/KMolecule.h"

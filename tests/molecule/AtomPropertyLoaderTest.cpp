@@ -34,10 +34,10 @@ TEST(ParseAtomProperty, ReadsTheRadiusAndTheLowBytesOfEachColourPart) {
         {"", "", 0.0f, 0},
         {"1", "300,-1,16", 1.0f, 44u | 0xFFu << 8 | 16u << 16},
         {"1", " \"255\" , 255 ,255", 1.0f, 0xFFFFFF},
-        {"1", "'1,2',3", 1.0f, 1u | 3u << 8},       // a comma inside quotes does not split
+        {"1", "'1,2',3", 1.0f, 1u | 3u << 8}, // a comma inside quotes does not split
         {"1", "\"7\"junk,8,9", 1.0f, 7u | 8u << 8 | 9u << 16},
-        {"1", "\"12", 1.0f, 12u},                   // quote never closed
-        {"1", "10", 1.0f, 10u},                     // missing parts are empty
+        {"1", "\"12", 1.0f, 12u}, // quote never closed
+        {"1", "10", 1.0f, 10u},   // missing parts are empty
         {"1", "1,2,3,4", 1.0f, 1u | 2u << 8 | 3u << 16},
         {"1", "+5, x, 6y", 1.0f, 5u | 6u << 16},
         {"1", ",,9", 1.0f, 9u << 16},
@@ -211,7 +211,8 @@ TEST_F(AtomsIniFile, TheShippedFileNamesEveryElement) {
 
 TEST_F(AtomsIniFile, AnEmptyPathMeansTheFileBesideTheProgram) {
     const KStr programFolder = KFormatItem::ModulePathPart(KPathPart::Drive | KPathPart::Folder);
-    write(fs::path(programFolder.ToUtf8()) / "atoms.ini", "[ATOMS]\nAtom_6_R=3.25\nAtom_6_C=1,2,3\n");
+    write(fs::path(programFolder.ToUtf8()) / "atoms.ini",
+          "[ATOMS]\nAtom_6_R=3.25\nAtom_6_C=1,2,3\n");
     EXPECT_TRUE(loadAtomProperties(KStr()));
     EXPECT_EQ(slot(6).radius, 3.25f);
     EXPECT_EQ(slot(6).colour, 0x030201u);

@@ -21,7 +21,8 @@ using Fields = std::vector<std::string>;
 TEST(BlankFields, SplitsAtRunsOfBlanksAndUnquotes) {
     EXPECT_EQ(fieldsOf("atom 1 - C"), (Fields{"atom", "1", "-", "C"}));
     EXPECT_EQ(fieldsOf("  atom \t 1   -  C  "), (Fields{"atom", "1", "-", "C"}));
-    EXPECT_EQ(fieldsOf("mol 1 \"two words\" 'it''s'"), (Fields{"mol", "1", "two words", "it", "s"}));
+    EXPECT_EQ(fieldsOf("mol 1 \"two words\" 'it''s'"),
+              (Fields{"mol", "1", "two words", "it", "s"}));
     EXPECT_EQ(fieldsOf("a \"\" b"), (Fields{"a", "", "b"}));
     EXPECT_EQ(fieldsOf("a \"never closed"), (Fields{"a", "never closed"}));
     EXPECT_EQ(fieldsOf("a\"b c\""), (Fields{"a\"b", "c\""}));

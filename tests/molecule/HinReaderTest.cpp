@@ -10,8 +10,8 @@
 
 namespace {
 
-using quill::test::BondTriple;
 using quill::test::bondList;
+using quill::test::BondTriple;
 using Bonds = std::vector<BondTriple>;
 
 void readText(KMolecule& molecule, std::string text) {
@@ -74,8 +74,14 @@ TEST(HinReader, NeighboursCountFromTheStartOfTheirOwnMolecule) {
     readText(molecule, "mol 1 \"HOH\"\n" + water + "endmol 1\nmol 2 HOH\n" + water + "endmol 2\n");
     ASSERT_EQ(molecule.atomCount(), 6);
     EXPECT_EQ(molecule.atom(4)->serial, 4);
-    EXPECT_EQ(bondList(molecule), (Bonds{{1, 2, 's'}, {1, 3, 's'}, {1, 2, 's'}, {1, 3, 's'},
-                                         {4, 5, 's'}, {4, 6, 's'}, {4, 5, 's'}, {4, 6, 's'}}));
+    EXPECT_EQ(bondList(molecule), (Bonds{{1, 2, 's'},
+                                         {1, 3, 's'},
+                                         {1, 2, 's'},
+                                         {1, 3, 's'},
+                                         {4, 5, 's'},
+                                         {4, 6, 's'},
+                                         {4, 5, 's'},
+                                         {4, 6, 's'}}));
 }
 
 TEST(HinReader, MissingNeighboursNameNoAtom) {

@@ -23,15 +23,14 @@ const std::string kHeader = "name\n  program\n\n";
 
 TEST(MolReader, ReadsTheFixedColumnsOfAtomsAndBonds) {
     KMolecule molecule;
-    readText(molecule, kHeader +
-                           "  3  3  0  0  0  0  0  0  0  0999 V2000\n"
-                           "   -3.2456   -1.1356    0.0323 C   0  0  0  0  0  0\n"
-                           "    1.0000    2.0000    3.0000 Cl  0  0\n"
-                           "-1234.5678 2.5000000 3.0000000 c\n"
-                           "  1  2  1  0\n"
-                           "  2  3  2  0\n"
-                           "  3  1  3  0\n"
-                           "M  END\n");
+    readText(molecule, kHeader + "  3  3  0  0  0  0  0  0  0  0999 V2000\n"
+                                 "   -3.2456   -1.1356    0.0323 C   0  0  0  0  0  0\n"
+                                 "    1.0000    2.0000    3.0000 Cl  0  0\n"
+                                 "-1234.5678 2.5000000 3.0000000 c\n"
+                                 "  1  2  1  0\n"
+                                 "  2  3  2  0\n"
+                                 "  3  1  3  0\n"
+                                 "M  END\n");
     ASSERT_EQ(molecule.atomCount(), 3);
     const KAtomInfo& first = *molecule.atom(1);
     EXPECT_FLOAT_EQ(first.x, -3.2456f);

@@ -68,12 +68,18 @@ TEST(MoleculeFile, TheExtensionInCapitalsSelectsTheFormat) {
         MoleculeFormat format;
     };
     const Case cases[] = {
-        {"a.pdb", MoleculeFormat::Pdb},       {"/x/a.PDB", MoleculeFormat::Pdb},
-        {"a.Pdb", MoleculeFormat::Pdb},       {"a.ent", MoleculeFormat::Pdb},
-        {"a.hin", MoleculeFormat::Hin},       {"a.MOL", MoleculeFormat::Mol},
-        {"a.b.mld", MoleculeFormat::Mld},     {"a.xyz", MoleculeFormat::Unsupported},
-        {"a", MoleculeFormat::Unsupported},   {"a.pdb.bak", MoleculeFormat::Unsupported},
-        {"dir.pdb/a", MoleculeFormat::Unsupported}, {"", MoleculeFormat::Unsupported},
+        {"a.pdb", MoleculeFormat::Pdb},
+        {"/x/a.PDB", MoleculeFormat::Pdb},
+        {"a.Pdb", MoleculeFormat::Pdb},
+        {"a.ent", MoleculeFormat::Pdb},
+        {"a.hin", MoleculeFormat::Hin},
+        {"a.MOL", MoleculeFormat::Mol},
+        {"a.b.mld", MoleculeFormat::Mld},
+        {"a.xyz", MoleculeFormat::Unsupported},
+        {"a", MoleculeFormat::Unsupported},
+        {"a.pdb.bak", MoleculeFormat::Unsupported},
+        {"dir.pdb/a", MoleculeFormat::Unsupported},
+        {"", MoleculeFormat::Unsupported},
     };
     for (const Case& c : cases)
         EXPECT_EQ(quill::moleculeFormatOf(KStr(c.path)), c.format) << c.path;
@@ -95,9 +101,8 @@ TEST(MoleculeFile, ReadsThroughTheSelectedReader) {
               MoleculeFormat::Unsupported);
     EXPECT_EQ(molecule.atomCount(), 2); // left as it was
 
-    EXPECT_EQ(quill::readMoleculeFile(molecule,
-                                      folder.write("one.hin", "atom 1 - C ** - 0 1 2 3 0\n"),
-                                      nullptr),
+    EXPECT_EQ(quill::readMoleculeFile(
+                  molecule, folder.write("one.hin", "atom 1 - C ** - 0 1 2 3 0\n"), nullptr),
               MoleculeFormat::Hin);
     EXPECT_EQ(molecule.atomCount(), 1);
 }
@@ -180,8 +185,8 @@ TEST_F(BadInput, BinaryGarbageIsReadWithoutHarm) {
         // Salt the garbage with record names and separators, so that the
         // record paths are taken with random fields.
         for (size_t at = 0; at + 8 < bytes.size(); at += 97 + random() % 50) {
-            static const char* const kWords[] = {"\nATOM  ", "\nHETATM", "\nCONECT", "\natom ",
-                                                 "\nmol ", "\r\n", "\n", " \"", "\t"};
+            static const char* const kWords[] = {
+                "\nATOM  ", "\nHETATM", "\nCONECT", "\natom ", "\nmol ", "\r\n", "\n", " \"", "\t"};
             const std::string word = kWords[random() % 9];
             bytes.replace(at, word.size(), word);
         }

@@ -11,6 +11,7 @@ namespace {
 
 // Texts where the scanners must agree with the C library byte for byte:
 // blanks, signs, partial numbers, exponents, garbage, the rare forms.
+// clang-format off
 const char* const kTexts[] = {
     "",          "   ",        "11.104",     "  -6.504",  "-123.456",    "+7",
     "+-7",       "-+7",        "--7",        " \t\r\n\v\f42", "1e5",    "1e",
@@ -21,6 +22,7 @@ const char* const kTexts[] = {
     "99999999999", "-99999999999999999999999", "9223372036854775807",   "-9223372036854775808",
     "4294967296", "1,5",       "1 5",        "A0000",     "0001",        "3.14159265358979323846",
 };
+// clang-format on
 
 TEST(NumberText, DecimalsReadAsStrtodReadsThem) {
     for (const char* text : kTexts) {

@@ -1,6 +1,7 @@
 #include "molecule/PdbReader.h"
 
 #include "TextLineSource.h"
+#include "molecule/ElementTable.h"
 #include "molecule/KMolecule.h"
 #include "molecule/PdbRecord.h"
 #include "molecule/ReadProgress.h"
@@ -25,8 +26,8 @@ constexpr int32_t code(char first, char second) {
 std::string atomLine(int serial, const char* name, double x, double y, double z,
                      const char* record = "ATOM  ") {
     char line[100];
-    std::snprintf(line, sizeof line, "%-6s%5d %-4s MET A   1    %8.3f%8.3f%8.3f  1.00  0.00", record,
-                  serial, name, x, y, z);
+    std::snprintf(line, sizeof line, "%-6s%5d %-4s MET A   1    %8.3f%8.3f%8.3f  1.00  0.00",
+                  record, serial, name, x, y, z);
     return line;
 }
 
@@ -46,7 +47,8 @@ std::string conectLine(int serial, std::vector<int> partners) {
     return line;
 }
 
-void readText(KMolecule& molecule, const std::string& text, quill::ReadProgress* progress = nullptr) {
+void readText(KMolecule& molecule, const std::string& text,
+              quill::ReadProgress* progress = nullptr) {
     TextLineSource lines(text);
     quill::readPdbLines(molecule, lines, progress);
     EXPECT_EQ(lines.rewinds(), 1);
@@ -86,7 +88,7 @@ TEST(PdbRecord, RecordNamesMatchExactly) {
     using quill::pdb::recordOf;
     EXPECT_EQ(recordOf("HETATM    1 CA    CA A   1"), Record::Atom);
     EXPECT_EQ(recordOf("CONECT    1    2"), Record::Conect);
-    EXPECT_EQ(recordOf("ATOM"), Record::Other);    // needs the two blanks
+    EXPECT_EQ(recordOf("ATOM"), Record::Other); // needs the two blanks
     EXPECT_EQ(recordOf("ATOM 1"), Record::Other);
     EXPECT_EQ(recordOf("ATOMS    1"), Record::Other);
     EXPECT_EQ(recordOf("atom      1"), Record::Other);
@@ -104,9 +106,13 @@ TEST(PdbRecord, ElementCodesAreColumns13And14AsTheyStand) {
     EXPECT_EQ(elementCodeOf(prefix + "Fe   HEM"), code('F', 'e')); // no case change
     EXPECT_EQ(elementCodeOf(prefix + "1HB  ALA"), 0x3148);
     EXPECT_EQ(elementCodeOf(prefix + "C    ACE"), code('C', ' '));
-    EXPECT_EQ(elementCodeOf(prefix + " "), 0);   // column 14 missing
+    EXPECT_EQ(elementCodeOf(prefix + " "), 0); // column 14 missing
     EXPECT_EQ(elementCodeOf(prefix + "C"), code('C', '\0'));
     EXPECT_EQ(elementCodeOf("ATOM  "), 0);
+    // Only upper-case symbols name an element; the rest draw as the default.
+    EXPECT_EQ(atomicNumberOf(elementCodeOf(prefix + "FE   HEM")), 26);
+    EXPECT_EQ(atomicNumberOf(elementCodeOf(prefix + "Fe   HEM")), 200);
+    EXPECT_EQ(atomicNumberOf(elementCodeOf(prefix + "1HB  ALA")), 200);
 }
 
 TEST(PdbReader, ReadsAtomsOfEveryKindAndKeepsTheStatistics) {
@@ -140,8 +146,8 @@ TEST(PdbReader, ConectFieldsGiveSingleAndSaltBridgeBonds) {
     readText(molecule, text);
 
     const std::vector<std::array<int32_t, 3>> expected = {
-        {1, 2, 's'}, {1, 3, 's'}, {4, 5, 's'}, {4, 6, 'a'}, {4, 7, 'a'},
-        {8, 9, 's'}, {10, 11, 's'}, {10, 12, 's'},
+        {1, 2, 's'}, {1, 3, 's'}, {4, 5, 's'},   {4, 6, 'a'},
+        {4, 7, 'a'}, {8, 9, 's'}, {10, 11, 's'}, {10, 12, 's'},
     };
     ASSERT_EQ(molecule.bondCount(), int(expected.size()));
     for (int i = 1; i <= molecule.bondCount(); ++i) {

@@ -84,8 +84,7 @@ json bondJson(const KBondInfo& bond) {
     return json::array({bond.atom1, bond.atom2, bond.bondType});
 }
 
-template <class T, class Key>
-json histogram(std::span<const T> items, Key key) {
+template <class T, class Key> json histogram(std::span<const T> items, Key key) {
     std::map<int32_t, int> counts;
     for (const T& item : items)
         ++counts[key(item)];
@@ -149,8 +148,8 @@ TEST_P(ReaderCorpus, ReadsWhatTheRulesGive) {
     // Neighbour numbers in HIN files count from the start of their own
     // molecule; the raw whole-file numbering is what the entry's top level
     // lists.
-    expectBonds(molecule, expected.contains("hin_per_molecule") ? expected["hin_per_molecule"]
-                                                                : expected);
+    expectBonds(molecule,
+                expected.contains("hin_per_molecule") ? expected["hin_per_molecule"] : expected);
 }
 
 std::string testName(const testing::TestParamInfo<std::string>& info) {
