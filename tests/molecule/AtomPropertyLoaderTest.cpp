@@ -174,13 +174,15 @@ TEST_F(AtomsIniFile, KeysMatchWithoutRegardToCaseAndValuesLoseBlanksAndQuotes) {
                                                       "Atom_1_R=1.1\r\n"
                                                       "Atom_1_C= \"255\" , 255 ,255\r\n"
                                                       "Atom_8_R=1.52\r\n"
-                                                      "Atom_8_C=300,-1,16\r\n");
+                                                      "Atom_8_C=300,-1,16\r\n"
+                                                      "Atom_9_R=1.47\r\n");
     EXPECT_TRUE(loadAtomProperties(path));
     EXPECT_EQ(slot(6).radius, 170.0f);
     EXPECT_EQ(slot(6).colour, 0x909090u);
     EXPECT_EQ(slot(1).colour, 0xFFFFFFu);
     EXPECT_EQ(slot(8).colour, 44u | 0xFFu << 8 | 16u << 16);
-    EXPECT_EQ(slot(7).radius, 150.0f); // its key is in another section
+    EXPECT_EQ(slot(9).colour, slot(8).colour); // no Atom_9_C: the last colour read
+    EXPECT_EQ(slot(7).radius, 150.0f);         // its key is in another section
     EXPECT_EQ(slot(7).colour, 0xFF00FFu);
     EXPECT_EQ(slot(201).radius, 150.0f);
 }
