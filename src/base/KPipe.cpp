@@ -2,7 +2,9 @@
 
 #include "base/KStr.h"
 
+#include <chrono>
 #include <poll.h>
+#include <thread>
 #include <sys/ioctl.h>
 
 namespace {
@@ -44,5 +46,13 @@ bool KPipe::HungUp() {
 bool KPipe::WaitReadable(int milliseconds) {
     if (!IsOpen())
         return false;
-    return (PollEvents(GetHandle(), milliseconds < 0 ? 0 : milliseconds) & (POLLIN | POLLHUP)) != 0;
+    const int limit = milliseconds < 0 ? 0 : milliseconds;
+    const short events = PollEvents(GetHandle(), limit);
+    if ((events & (POLLIN | POLLHUP)) != 0)
+        return true;
+    // A descriptor that is no pipe any more answers at once; waiting the
+    // time out keeps a caller's polling loop from spinning.
+    if ((events & (POLLNVAL | POLLERR)) != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(limit));
+    return false;
 }

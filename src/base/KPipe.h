@@ -22,7 +22,8 @@ public:
     // read: a read would return at once with nothing.
     [[nodiscard]] bool HungUp();
     // Waits up to `milliseconds` for bytes or a hang-up; true when either
-    // came. A signal cutting the wait short counts as nothing.
+    // came. A signal cutting the wait short counts as nothing; a descriptor
+    // that cannot be waited on waits out the time.
     bool WaitReadable(int milliseconds);
 
     [[nodiscard]] uint16_t PipeFlags() const { return pipeFlags_; }

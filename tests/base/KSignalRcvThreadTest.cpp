@@ -52,11 +52,11 @@ protected:
 
     // Forks the helper (held at its gate) with the pipe's read end and a
     // settings folder of the test's own.
-    void Launch(std::vector<int> inherited = {}) {
+    void Launch(std::vector<int> inherited = {}, const char* mode = "startup") {
         inherited.push_back(message_[0]);
         const std::string home = (folder_ / "home").string();
         child_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"startup"}, inherited,
+            std::vector<std::string>{mode}, inherited,
             std::vector<std::string>{"HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config"});
         ASSERT_TRUE(child_->Started());
     }
@@ -175,6 +175,21 @@ TEST_F(ReceiverTest, AnyOtherFirstMessageEndsTheProcessWithCodeZeroBeforeItsLoop
             ::close(message_[1]);
         message_[1] = -1;
     }
+}
+
+TEST_F(ReceiverTest, AnExitPathBlockedByTheHeldMainThreadStillEndsWithCodeZero) {
+    Launch({}, "startup-holding-exit-lock");
+    MakeController(message_[0]);
+    SendMessage("x");
+    child_->Release();
+    const auto started = std::chrono::steady_clock::now();
+    const std::optional<ChildExit> ended = child_->Wait(4 * std::chrono::seconds(quill::kExitGuardSeconds));
+    ASSERT_TRUE(ended) << "the exit path hung";
+    EXPECT_TRUE(ended->exited);
+    EXPECT_EQ(ended->code, 0);
+    std::cout << "blocked exit ended after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+              << " ms\n";
 }
 
 TEST_F(ReceiverTest, WithNoMessageTheRunningFlagEndsTheReceiverAtOnce) {

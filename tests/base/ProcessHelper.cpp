@@ -4,6 +4,9 @@
 // reads its reports from standard output, one line each.
 //
 //   quill_process_helper startup     start-up as the program does it
+//   quill_process_helper startup-holding-exit-lock
+//                                    the same, with the main thread holding
+//                                    a lock a static destructor needs
 //   quill_process_helper lock BASE   take an instance lock, hold it
 //   quill_process_helper mutex NAME  create a named mutex, hold it
 //
@@ -20,6 +23,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -73,7 +77,21 @@ bool WaitForControl() {
     }
 }
 
-int RunStartup() {
+// A static object whose destructor needs a lock: held by the main thread,
+// it blocks the exit path as a held allocator or stdio lock would.
+struct ExitLock {
+    std::mutex lock;
+    ~ExitLock() { std::lock_guard wait(lock); }
+};
+
+ExitLock& TheExitLock() {
+    static ExitLock exitLock;
+    return exitLock;
+}
+
+int RunStartup(bool holdExitLock) {
+    if (holdExitLock)
+        TheExitLock().lock.lock(); // never unlocked: the test ends the process
     quill::ControllerLink link = quill::ControllerLink::NoMapping;
     std::unique_ptr<KSignalRcvThread> receiver = quill::BeginStartup(quill::kShowNormal, &link);
     const bool started = receiver->Handle() != nullptr;
@@ -122,7 +140,9 @@ int RunMutex(const char* name) {
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (mode == "startup")
-        return RunStartup();
+        return RunStartup(false);
+    if (mode == "startup-holding-exit-lock")
+        return RunStartup(true);
     if (mode == "lock" && argc > 2)
         return RunLock(argv[2]);
     if (mode == "mutex" && argc > 2)
