@@ -34,12 +34,13 @@ TEST(AppName, NamesTheMutexAndLogsWhenItCannotBeCreated) {
 
     const std::filesystem::path log = quill::ModuleFileName() + ".log";
     const bool existed = std::filesystem::exists(log);
-    const std::string before = existed ? FileTestFolder::Read(log) : std::string();
     SetAppName(KStr("no/slashes")); // closes the first mutex, cannot make this one
     EXPECT_EQ(AppName().ToUtf8(), "no/slashes");
     EXPECT_EQ(AppMutex().Handle(), nullptr);
     EXPECT_EQ(ErrorLogCount(), logged + 1);
-    EXPECT_EQ(FileTestFolder::Read(log), before + "ERR:129:kapp:60\n");
+    // Other test processes may write the same log meanwhile: look for the
+    // line, not for the whole file.
+    EXPECT_NE(FileTestFolder::Read(log).find("ERR:129:kapp:60\n"), std::string::npos);
     if (!existed)
         std::filesystem::remove(log);
 
