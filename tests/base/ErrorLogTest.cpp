@@ -22,7 +22,14 @@ TEST(ErrorLog, AppendsOneLinePerFailureBesideTheProgram) {
     ErrorLogWrite(-3, nullptr, 0);
 
     EXPECT_EQ(ErrorLogCount(), count + 2);
-    EXPECT_EQ(FileTestFolder::Read(log), before + "ERR:4096:src/framework/kwin0.cpp:542\nERR:-3:??:0\n");
+    // Other test processes may append to the same log at the same time, so
+    // look for our two lines, whole and in order, after what was there.
+    const std::string after = FileTestFolder::Read(log);
+    ASSERT_TRUE(after.starts_with(before));
+    const std::string added = "\n" + after.substr(before.size());
+    const size_t first = added.find("\nERR:4096:src/framework/kwin0.cpp:542\n");
+    ASSERT_NE(first, std::string::npos) << added;
+    EXPECT_NE(added.find("\nERR:-3:??:0\n", first), std::string::npos) << added;
     if (!existed)
         std::filesystem::remove(log);
 }
