@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -26,10 +28,17 @@ TEST(ErrorLog, AppendsOneLinePerFailureBesideTheProgram) {
     // look for our two lines, whole and in order, after what was there.
     const std::string after = FileTestFolder::Read(log);
     ASSERT_TRUE(after.starts_with(before));
-    const std::string added = "\n" + after.substr(before.size());
-    const size_t first = added.find("\nERR:4096:src/framework/kwin0.cpp:542\n");
-    ASSERT_NE(first, std::string::npos) << added;
-    EXPECT_NE(added.find("\nERR:-3:??:0\n", first), std::string::npos) << added;
+    const auto findLine = [&after](std::string_view line, size_t from) {
+        for (size_t at = after.find(line, from); at != std::string::npos;
+             at = after.find(line, at + 1)) {
+            if (at == 0 || after[at - 1] == '\n')
+                return at;
+        }
+        return std::string::npos;
+    };
+    const size_t first = findLine("ERR:4096:src/framework/kwin0.cpp:542\n", before.size());
+    ASSERT_NE(first, std::string::npos) << after;
+    EXPECT_NE(findLine("ERR:-3:??:0\n", first), std::string::npos) << after;
     if (!existed)
         std::filesystem::remove(log);
 }
