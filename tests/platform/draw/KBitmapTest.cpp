@@ -1,6 +1,6 @@
 #include "PixelArt.h"
 
-#include "base/ErrorLog.h"
+#include "ErrorLogWatch.h"
 #include "platform/draw/ImageResources.h"
 #include "platform/draw/StockObjects.h"
 #include "platform/gdi/KBitmap.h"
@@ -61,25 +61,27 @@ TEST_F(KBitmapTest, RefusedBitmapsWriteTheirErrorAndKeepNoHandle) {
     for (const Case& c : {Case{-1, 4, 1, 32, {}}, Case{4, 4, 2, 32, {}}, Case{4, 4, 1, 8, {}},
                           Case{20000, 4, 1, 32, {}}, Case{4, 4, 1, 24, tooFew}}) {
         KBitmap bitmap;
-        const int before = ErrorLogCount();
+        const ErrorLogWatch log;
         EXPECT_FALSE(bitmap.Create(c.width, c.height, c.planes, c.bits, c.initial));
-        EXPECT_EQ(ErrorLogCount(), before + 1) << c.width << " " << c.planes << " " << c.bits;
+        EXPECT_EQ(log.newLines(), 1) << c.width << " " << c.planes << " " << c.bits;
+        EXPECT_TRUE(log.wrote("ERR:8196:kbitmap:"));
         EXPECT_FALSE(bitmap.IsLive());
         EXPECT_EQ(bitmap.Width(), 0);
     }
     KBitmap missing;
-    const int before = ErrorLogCount();
+    const ErrorLogWatch log;
     EXPECT_FALSE(missing.LoadResource("NO_SUCH_BITMAP"));
-    EXPECT_EQ(ErrorLogCount(), before + 1);
+    EXPECT_EQ(log.newLines(), 1);
+    EXPECT_TRUE(log.wrote("ERR:8196:kbitmap:"));
 }
 
 TEST_F(KBitmapTest, AnEmptySizeGivesTheStockBitmapWithoutAnError) {
     KBitmap bitmap;
-    const int before = ErrorLogCount();
+    const ErrorLogWatch log;
     EXPECT_TRUE(bitmap.CreateCompatible(dc, 0, 10));
     EXPECT_EQ(bitmap.Handle(), stockObject(StockObject::DefaultBitmap));
     EXPECT_FALSE(bitmap.IsOwned());
-    EXPECT_EQ(ErrorLogCount(), before);
+    EXPECT_EQ(log.newLines(), 0);
 }
 
 TEST_F(KBitmapTest, ImagesShippedWithTheProgramLoadByName) {
@@ -106,9 +108,10 @@ TEST_F(KBitmapTest, PatternBrushesTileACopyOfTheBitmap) {
     EXPECT_EQ(art().substr(0, 18), ".BRBR...\n.BRBR...\n");
 
     KBitmap empty;
-    const int before = ErrorLogCount();
+    const ErrorLogWatch log;
     EXPECT_FALSE(brush.Create(empty));
-    EXPECT_EQ(ErrorLogCount(), before + 1) << "error 8197";
+    EXPECT_EQ(log.newLines(), 1);
+    EXPECT_TRUE(log.wrote("ERR:8197:kbitmap:"));
     EXPECT_FALSE(brush.IsLive());
 }
 

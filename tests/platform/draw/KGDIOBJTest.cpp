@@ -1,4 +1,4 @@
-#include "base/ErrorLog.h"
+#include "ErrorLogWatch.h"
 #include "platform/Surface.h"
 #include "platform/draw/DrawContext.h"
 #include "platform/draw/StockObjects.h"
@@ -45,7 +45,7 @@ TEST(KGDIOBJTest, PensOfTheStockAndSharedColoursAreBorrowed) {
 }
 
 TEST(KGDIOBJTest, ASharedGreyPenOutlivesEveryWrapperOfIt) {
-    const int errorsBefore = ErrorLogCount();
+    const quill::test::ErrorLogWatch log;
     const quill::DrawObjectHandle shared = stockObject(StockObject::GreyPen);
     {
         KPen first(0x808080);
@@ -57,7 +57,7 @@ TEST(KGDIOBJTest, ASharedGreyPenOutlivesEveryWrapperOfIt) {
     const auto* pen = static_cast<const quill::PenObject*>(again.Handle().get());
     EXPECT_EQ(pen->colour, 0x808080u);
     EXPECT_EQ(pen->style, quill::PenStyle::Solid);
-    EXPECT_EQ(ErrorLogCount(), errorsBefore) << "nothing was deleted, so nothing failed";
+    EXPECT_EQ(log.newLines(), 0) << "nothing was deleted, so nothing failed";
 }
 
 TEST(KGDIOBJTest, BrushesAndFontsFollowTheSameRule) {
@@ -94,14 +94,15 @@ TEST(KGDIOBJTest, BrushesAndFontsFollowTheSameRule) {
 TEST(KGDIOBJTest, DeletingAnObjectAnotherContextHoldsFailsAndTheObjectLivesOn) {
     quill::Surface surface(4, 1, 0xFFFFFF);
     quill::DrawContext context(quill::wholeSurfaceTarget(surface));
-    const int errorsBefore = ErrorLogCount();
+    const quill::test::ErrorLogWatch log;
     std::weak_ptr<quill::DrawObject> watched;
     {
         KPen red(0x0000FF);
         watched = red.Handle();
         context.select(red.Handle()); // behind the wrapper's back
     }
-    EXPECT_EQ(ErrorLogCount(), errorsBefore + 1) << "error 8193 for the refused delete";
+    EXPECT_EQ(log.newLines(), 1);
+    EXPECT_TRUE(log.wrote("ERR:8193:kgdiobj:")) << "the refused delete";
     ASSERT_FALSE(watched.expired()) << "the context still draws with it";
     context.moveTo({0, 0});
     context.lineTo({4, 0});
@@ -111,7 +112,7 @@ TEST(KGDIOBJTest, DeletingAnObjectAnotherContextHoldsFailsAndTheObjectLivesOn) {
 }
 
 TEST(KGDIOBJTest, ReleasingAnOwnedObjectNobodyHoldsDeletesIt) {
-    const int errorsBefore = ErrorLogCount();
+    const quill::test::ErrorLogWatch log;
     std::weak_ptr<quill::DrawObject> watched;
     KBrush brush(0x123456);
     watched = brush.Handle();
@@ -119,7 +120,7 @@ TEST(KGDIOBJTest, ReleasingAnOwnedObjectNobodyHoldsDeletesIt) {
     EXPECT_FALSE(brush.IsLive());
     EXPECT_FALSE(brush.IsOwned());
     EXPECT_TRUE(watched.expired());
-    EXPECT_EQ(ErrorLogCount(), errorsBefore);
+    EXPECT_EQ(log.newLines(), 0);
     brush.Create(0x654321);
     EXPECT_TRUE(brush.IsLive()) << "a released wrapper can be made again";
 }

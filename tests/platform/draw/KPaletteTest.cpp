@@ -1,6 +1,6 @@
 #include "PixelArt.h"
 
-#include "base/ErrorLog.h"
+#include "ErrorLogWatch.h"
 #include "base/KColourTable.h"
 #include "platform/draw/DrawTypes.h"
 #include "platform/gdi/KBrush.h"
@@ -49,17 +49,19 @@ TEST(KPaletteTest, AnOwnPaletteSelectedIntoAContextResolvesItsIndices) {
 
 TEST(KPaletteTest, RefusedPalettesAndEntriesWriteTheirErrors) {
     KPalette palette;
-    int before = ErrorLogCount();
+    const ErrorLogWatch creating;
     EXPECT_FALSE(palette.Create(0));
     EXPECT_FALSE(palette.Create(70000));
-    EXPECT_EQ(ErrorLogCount(), before + 2) << "error 8208 twice";
+    EXPECT_EQ(creating.newLines(), 2);
+    EXPECT_TRUE(creating.wrote("ERR:8208:kpalette:"));
     EXPECT_FALSE(palette.IsValid());
 
     ASSERT_TRUE(palette.Create(4));
-    before = ErrorLogCount();
+    const ErrorLogWatch setting;
     EXPECT_FALSE(palette.SetEntry(4, 0));
     EXPECT_FALSE(palette.SetEntry(-1, 0));
-    EXPECT_EQ(ErrorLogCount(), before + 2) << "error 8209 twice";
+    EXPECT_EQ(setting.newLines(), 2);
+    EXPECT_TRUE(setting.wrote("ERR:8209:kpalette:"));
     EXPECT_EQ(palette.Count(), 4);
 }
 
