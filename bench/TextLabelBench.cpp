@@ -21,7 +21,8 @@ namespace {
 using namespace quill;
 
 constexpr int kLabels = 10000;
-constexpr std::array<std::string_view, 10> kNames{"Ca", "N", "O", "C", "H", "Fe", "S", "P", "Cl", "Zn"};
+constexpr std::array<std::string_view, 10> kNames{"Ca", "N", "O", "C",  "H",
+                                                  "Fe", "S", "P", "Cl", "Zn"};
 
 // Ten thousand labels spread over a 1000 x 600 surface.
 void drawLabels(KDC& dc) {

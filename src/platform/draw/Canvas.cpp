@@ -26,7 +26,8 @@ Rect Canvas::clipBounds() const {
 
 bool Canvas::isVisible(Point device) const {
     const Point p = device + offset_;
-    return std::any_of(clip_.begin(), clip_.end(), [p](const Rect& part) { return part.contains(p); });
+    return std::any_of(clip_.begin(), clip_.end(),
+                       [p](const Rect& part) { return part.contains(p); });
 }
 
 Region Canvas::visibleRegion() const {

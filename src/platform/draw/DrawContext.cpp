@@ -203,10 +203,10 @@ Point DrawContext::setViewportOrigin(Point device) {
 Point DrawContext::toDevice(Point logical) const {
     const Scale scale = scaleOf(mapMode_);
     const int ySign = mapMode_ == MapMode::Text ? 1 : -1;
-    const int x = scaleRounded((long long)logical.x - windowOrigin_.x, scale.numerator,
-                               scale.denominator);
-    const int y = scaleRounded((long long)logical.y - windowOrigin_.y, scale.numerator,
-                               scale.denominator);
+    const int x =
+        scaleRounded((long long)logical.x - windowOrigin_.x, scale.numerator, scale.denominator);
+    const int y =
+        scaleRounded((long long)logical.y - windowOrigin_.y, scale.numerator, scale.denominator);
     return {int(std::clamp<long long>((long long)x + viewportOrigin_.x, -kCoordinateLimit,
                                       kCoordinateLimit)),
             int(std::clamp<long long>((long long)ySign * y + viewportOrigin_.y, -kCoordinateLimit,
@@ -216,12 +216,13 @@ Point DrawContext::toDevice(Point logical) const {
 Point DrawContext::toLogical(Point device) const {
     const Scale scale = scaleOf(mapMode_);
     const int ySign = mapMode_ == MapMode::Text ? 1 : -1;
-    const int x = scaleRounded((long long)device.x - viewportOrigin_.x, scale.denominator,
-                               scale.numerator);
-    const int y = scaleRounded((long long)device.y - viewportOrigin_.y, scale.denominator,
-                               scale.numerator);
-    return {int(std::clamp<long long>((long long)x + windowOrigin_.x, INT32_MIN, INT32_MAX)),
-            int(std::clamp<long long>((long long)ySign * y + windowOrigin_.y, INT32_MIN, INT32_MAX))};
+    const int x =
+        scaleRounded((long long)device.x - viewportOrigin_.x, scale.denominator, scale.numerator);
+    const int y =
+        scaleRounded((long long)device.y - viewportOrigin_.y, scale.denominator, scale.numerator);
+    return {
+        int(std::clamp<long long>((long long)x + windowOrigin_.x, INT32_MIN, INT32_MAX)),
+        int(std::clamp<long long>((long long)ySign * y + windowOrigin_.y, INT32_MIN, INT32_MAX))};
 }
 
 Rect DrawContext::toDevice(const Rect& logical) const {
@@ -278,7 +279,8 @@ Rect DrawContext::clipBox() const {
 
 int DrawContext::deviceCaps(int index) const {
     WindowSystem* system = WindowSystem::current();
-    const Rect screen = system ? system->screenRect() : Rect{0, 0, deviceSize_.width, deviceSize_.height};
+    const Rect screen =
+        system ? system->screenRect() : Rect{0, 0, deviceSize_.width, deviceSize_.height};
     switch (index) {
     case device_cap::HorizontalResolution:
         return screen.width();

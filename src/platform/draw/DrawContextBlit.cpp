@@ -27,8 +27,6 @@ int mapToSource(int destinationOffset, int destinationExtent, int sourceStart, i
     return mirrored ? sourceStart + sourceExtent - 1 - int(offset) : sourceStart + int(offset);
 }
 
-} // namespace
-
 // Reads source pixels where the source can show them. When source and
 // destination share pixels, the source rectangle is copied first so that
 // an overlapping copy reads nothing it has already written.
@@ -54,7 +52,8 @@ public:
         if (snapshot_) {
             if (!rect_.contains(Point{x, row_}))
                 return false;
-            const size_t at = size_t(row_ - rect_.top) * size_t(rect_.width()) + size_t(x - rect_.left);
+            const size_t at =
+                size_t(row_ - rect_.top) * size_t(rect_.width()) + size_t(x - rect_.left);
             pixel = pixels_[at];
             return valid_[at] != 0;
         }
@@ -100,6 +99,8 @@ private:
     int row_ = 0;
 };
 
+} // namespace
+
 bool DrawContext::bitBlt(Point destination, Size size, const DrawContext& source,
                          Point sourceOrigin, uint32_t operation) {
     if (size.width <= 0 || size.height <= 0)
@@ -135,8 +136,9 @@ bool DrawContext::stretchBlt(const Rect& destination, const DrawContext& source,
         return true;
     const bool mirrorX = (destinationWidth < 0) != (sourceWidth < 0);
     const bool mirrorY = (destinationHeight < 0) != (sourceHeight < 0);
-    const Rect target{std::min(destinationA.x, destinationB.x), std::min(destinationA.y, destinationB.y),
-                      std::max(destinationA.x, destinationB.x), std::max(destinationA.y, destinationB.y)};
+    const Rect target{
+        std::min(destinationA.x, destinationB.x), std::min(destinationA.y, destinationB.y),
+        std::max(destinationA.x, destinationB.x), std::max(destinationA.y, destinationB.y)};
     const Rect from{std::min(sourceA.x, sourceB.x), std::min(sourceA.y, sourceB.y),
                     std::max(sourceA.x, sourceB.x), std::max(sourceA.y, sourceB.y)};
     const Rect area = target.intersect(canvas_.clipBounds());
@@ -156,7 +158,8 @@ bool DrawContext::stretchBlt(const Rect& destination, const DrawContext& source,
     const BrushPaint paint = brushPaint(brush());
 
     for (int y = area.top; y < area.bottom; ++y) {
-        const int sourceY = mapToSource(y - target.top, target.height(), from.top, from.height(), mirrorY);
+        const int sourceY =
+            mapToSource(y - target.top, target.height(), from.top, from.height(), mirrorY);
         if (needsSource)
             pixels.selectRow(sourceY);
         canvas_.forEachPiece(y, area.left, area.right, [&](uint32_t* out, int x, int count) {

@@ -1,6 +1,6 @@
+#include "platform/Surface.h"
 #include "platform/draw/BrushPaint.h"
 #include "platform/draw/DrawContext.h"
-#include "platform/Surface.h"
 #include "platform/draw/ShapeSpans.h"
 
 #include <algorithm>
@@ -178,8 +178,8 @@ void DrawContext::polygon(std::span<const Point> points) {
         device.push_back(toDevice(p));
     const BrushPaint paint = brushPaint(brush());
     if (!paint.isNone() && device.size() >= 3) {
-        const auto [low, high] = std::minmax_element(
-            device.begin(), device.end(), [](Point a, Point b) { return a.y < b.y; });
+        const auto [low, high] = std::minmax_element(device.begin(), device.end(),
+                                                     [](Point a, Point b) { return a.y < b.y; });
         const Rect clip = canvas_.clipBounds();
         const int top = std::max(low->y, clip.top);
         const int bottom = std::min(high->y, clip.bottom);
@@ -242,7 +242,8 @@ void DrawContext::patBlt(const Rect& rect, uint32_t operation) {
         canvas_.forEachPiece(y, device.left, device.right,
                              [&paint, operation, y](uint32_t* pixels, int x, int count) {
                                  for (int i = 0; i < count; ++i) {
-                                     const uint32_t pattern = paint.isNone() ? 0 : paint.at(x + i, y);
+                                     const uint32_t pattern =
+                                         paint.isNone() ? 0 : paint.at(x + i, y);
                                      pixels[i] = applyRasterOp(operation, pattern, 0, pixels[i]);
                                  }
                              });

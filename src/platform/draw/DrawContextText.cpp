@@ -41,7 +41,8 @@ int decorationThickness(int em) {
 const RealisedFont* DrawContext::font() {
     if (realisedFont_)
         return realisedFont_->isValid() ? realisedFont_ : nullptr;
-    const auto* object = static_cast<const FontObject*>(selected_[size_t(DrawObjectKind::Font)].get());
+    const auto* object =
+        static_cast<const FontObject*>(selected_[size_t(DrawObjectKind::Font)].get());
     FontSystem& system = FontSystem::forThread();
     if (!object || !system.isAvailable())
         return nullptr;
@@ -56,14 +57,16 @@ const RealisedFont* DrawContext::font() {
 }
 
 std::u32string DrawContext::decode(std::string_view bytes) {
-    const auto* object = static_cast<const FontObject*>(selected_[size_t(DrawObjectKind::Font)].get());
+    const auto* object =
+        static_cast<const FontObject*>(selected_[size_t(DrawObjectKind::Font)].get());
     const uint8_t charSet = object ? object->description.charSet : font_charset::Ansi;
     std::u32string text;
     decodeCodePage(bytes, charSet, FontSystem::forThread().converter(), text);
     return text;
 }
 
-void DrawContext::drawGlyphs(Point baselineStart, const TextLayout& layout, const RealisedFont& font) {
+void DrawContext::drawGlyphs(Point baselineStart, const TextLayout& layout,
+                             const RealisedFont& font) {
     GlyphCache* cache = FontSystem::forThread().glyphCache();
     const int advance = layout.advance;
     const uint32_t ink = pixelOf(textColour_);

@@ -60,7 +60,7 @@ const RealisedFont& FontSystem::realise(const LogicalFont& font, int deviceHeigh
     if (deviceHeight == 0)
         deviceHeight = -kDefaultFontPixelHeight;
     deviceHeight = std::clamp(deviceHeight, -kMaxFontPixelHeight, kMaxFontPixelHeight);
-    const Key key{font.faceName, font.isBold(), font.italic, deviceHeight,
+    const Key key{font.faceName,  font.isBold(),  font.italic, deviceHeight,
                   font.underline, font.strikeOut, font.charSet};
     if (auto found = fonts_.find(key); found != fonts_.end())
         return found->second;

@@ -54,7 +54,8 @@ void polygonRowSpans(std::span<const Point> points, int y, std::vector<RowSpan>&
     std::sort(crossings.begin(), crossings.end());
     for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
         // Pixels whose centres lie in [enter, leave).
-        const RowSpan span{int(std::ceil(crossings[i] - 0.5)), int(std::ceil(crossings[i + 1] - 0.5))};
+        const RowSpan span{int(std::ceil(crossings[i] - 0.5)),
+                           int(std::ceil(crossings[i + 1] - 0.5))};
         if (!span.isEmpty())
             out.push_back(span);
     }
@@ -92,7 +93,8 @@ void walkLine(Point a, Point b, bool includeEnd, const Rect& bounds,
     long long error = 2 * minor * (first + 1) - major * (2 * minorSteps + 1);
     for (long long j = first; j <= final; ++j) {
         const long long majorCoordinate = start + j * step;
-        const long long minorCoordinate = (alongX ? a.y : a.x) + minorSteps * (alongX ? stepY : stepX);
+        const long long minorCoordinate =
+            (alongX ? a.y : a.x) + minorSteps * (alongX ? stepY : stepX);
         visit(alongX ? Point{int(majorCoordinate), int(minorCoordinate)}
                      : Point{int(minorCoordinate), int(majorCoordinate)});
         if (error >= 0) {

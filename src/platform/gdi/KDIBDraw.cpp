@@ -16,16 +16,15 @@ namespace {
 // apply.
 class SourceContext {
 public:
-    SourceContext(const KDIB& dib, const KRect& sourceRect)
-        : context_(quill::ContextKind::Memory) {
+    SourceContext(const KDIB& dib, const KRect& sourceRect) : context_(quill::ContextKind::Memory) {
         if (dib.BitsPerPixel() == 32) {
             // Only read: the view is writable because bitmaps are.
             select(quill::PixelView::of(const_cast<KDIB&>(dib)), {0, 0});
             return;
         }
         const quill::Rect part =
-            quill::Rect{sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom}.intersect(
-                {0, 0, dib.Width(), dib.Height()});
+            quill::Rect{sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom}
+                .intersect({0, 0, dib.Width(), dib.Height()});
         if (part.isEmpty())
             return;
         // A surface has a largest size; the copy covers what it can hold.

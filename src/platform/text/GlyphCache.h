@@ -62,15 +62,16 @@ private:
     };
     struct LineHash {
         using is_transparent = void;
-        size_t operator()(const LineKey& key) const { return (*this)(LineView{key.face, key.text}); }
+        size_t operator()(const LineKey& key) const {
+            return (*this)(LineView{key.face, key.text});
+        }
         size_t operator()(const LineView& key) const;
     };
     struct LineEqual {
         using is_transparent = void;
         static LineView view(const LineKey& key) { return {key.face, key.text}; }
         static LineView view(const LineView& key) { return key; }
-        template <class A, class B>
-        bool operator()(const A& a, const B& b) const {
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
             const LineView left = view(a);
             const LineView right = view(b);
             return left.face == right.face && left.text == right.text;

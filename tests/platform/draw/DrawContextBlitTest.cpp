@@ -28,7 +28,8 @@ protected:
     DrawContext screen{wholeSurfaceTarget(surface)};
 
     [[nodiscard]] std::string art() const {
-        return pixelArt(surface, kWhitePixel, {{kBlackPixel, '#'}, {kRedPixel, 'R'}, {kBluePixel, 'B'}});
+        return pixelArt(surface, kWhitePixel,
+                        {{kBlackPixel, '#'}, {kRedPixel, 'R'}, {kBluePixel, 'B'}});
     }
 };
 

@@ -29,7 +29,8 @@ protected:
     }
 
     [[nodiscard]] std::string art() const {
-        return pixelArt(surface, kWhitePixel, {{kBlackPixel, '#'}, {kRedPixel, 'R'}, {kBluePixel, 'B'}});
+        return pixelArt(surface, kWhitePixel,
+                        {{kBlackPixel, '#'}, {kRedPixel, 'R'}, {kBluePixel, 'B'}});
     }
 
     void usePen(PenStyle style, int width, uint32_t colour) {
@@ -157,7 +158,8 @@ TEST_F(DrawContextShapesTest, RectangleOutlinesWithThePenInsideAndFillsWithTheBr
     usePen(PenStyle::Null, 1, 0);
     useBrush(BrushStyle::Solid, kBlue);
     context->rectangle({2, 1, 5, 3});
-    EXPECT_EQ(countPixels(surface, kBluePixel), 6) << "a null pen leaves the whole rectangle to the brush";
+    EXPECT_EQ(countPixels(surface, kBluePixel), 6)
+        << "a null pen leaves the whole rectangle to the brush";
 }
 
 TEST_F(DrawContextShapesTest, FrameAndFillTakeAColourAndTouchOnlyTheirRectangle) {

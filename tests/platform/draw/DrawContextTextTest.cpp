@@ -134,7 +134,8 @@ TEST_F(DrawContextTextTest, MixedScriptsDrawAGlyphForEveryCharacter) {
         if (layout.glyphs[i].glyphIndex == 0 && text[i] >= 0x3000)
             foundCjk = false;
         else
-            EXPECT_NE(layout.glyphs[i].glyphIndex, 0u) << "no glyph for U+" << std::hex << int(text[i]);
+            EXPECT_NE(layout.glyphs[i].glyphIndex, 0u)
+                << "no glyph for U+" << std::hex << int(text[i]);
     }
     if (!foundCjk)
         GTEST_SKIP() << "no installed face has Japanese (fonts-ipafont-gothic)";
@@ -278,8 +279,8 @@ TEST_F(DrawContextTextTest, TheGlyphCacheChangesNothingDrawn) {
         surface.fillRect(surface.bounds(), kWhitePixel);
         context->textOut({5, 30}, std::string_view("Ca N O Fe"));
         for (int y = 0; y < surface.height(); ++y)
-            ASSERT_TRUE(std::equal(surface.row(y).begin(), surface.row(y).end(),
-                                   uncached.row(y).begin()))
+            ASSERT_TRUE(
+                std::equal(surface.row(y).begin(), surface.row(y).end(), uncached.row(y).begin()))
                 << "row " << y << " pass " << pass;
     }
     EXPECT_GT(cache.GlyphCount(), 0u);

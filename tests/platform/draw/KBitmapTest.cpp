@@ -28,7 +28,8 @@ protected:
         dc.BitBlt(0, 0, bitmap.Width(), bitmap.Height(), memory, 0, 0);
     }
     [[nodiscard]] std::string art() const {
-        return pixelArt(surface, kWhitePixel, {{kBlackPixel, '#'}, {kRedPixel, 'R'}, {kBluePixel, 'B'}});
+        return pixelArt(surface, kWhitePixel,
+                        {{kBlackPixel, '#'}, {kRedPixel, 'R'}, {kBluePixel, 'B'}});
     }
 };
 

@@ -27,7 +27,8 @@ protected:
     KDC dc{wholeSurfaceTarget(surface)};
 
     [[nodiscard]] std::string art() const {
-        return pixelArt(surface, kWhitePixel, {{kBlackPixel, '#'}, {kRedPixel, 'R'}, {kBluePixel, 'B'}});
+        return pixelArt(surface, kWhitePixel,
+                        {{kBlackPixel, '#'}, {kRedPixel, 'R'}, {kBluePixel, 'B'}});
     }
 };
 
@@ -247,7 +248,8 @@ TEST_F(KDCWindowTest, AClientContextDrawsOutsidePaintingAndItShowsAtTheNextPrese
     }
     system->presentPending();
     EXPECT_EQ(screen->windowPixel(*system, child, {1, 1}), kRedPixel);
-    EXPECT_EQ(screen->windowPixel(*system, top, {21, 1}), kRedPixel) << "the child's origin applies";
+    EXPECT_EQ(screen->windowPixel(*system, top, {21, 1}), kRedPixel)
+        << "the child's origin applies";
 
     KClientDC screenContext;
     EXPECT_FALSE(screenContext.Context()->hasPixels());

@@ -18,7 +18,8 @@ protected:
     KDC dc{wholeSurfaceTarget(surface)};
 
     [[nodiscard]] std::string art() const {
-        return pixelArt(surface, kWhitePixel, {{kBlackPixel, '#'}, {kRedPixel, 'R'}, {kBluePixel, 'B'}});
+        return pixelArt(surface, kWhitePixel,
+                        {{kBlackPixel, '#'}, {kRedPixel, 'R'}, {kBluePixel, 'B'}});
     }
 };
 

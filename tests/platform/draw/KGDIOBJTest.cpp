@@ -22,13 +22,11 @@ TEST(KGDIOBJTest, PensOfTheStockAndSharedColoursAreBorrowed) {
         int width;
         std::optional<StockObject> stock;
     };
-    for (const Case& c : {Case{0x000000, 1, StockObject::BlackPen},
-                          Case{0xFFFFFF, 1, StockObject::WhitePen},
-                          Case{0xC0C0C0, 1, StockObject::LightGreyPen},
-                          Case{0x808080, 1, StockObject::GreyPen},
-                          Case{0x404040, 1, StockObject::DarkGreyPen},
-                          Case{0x808080, 2, std::nullopt}, Case{0x123456, 1, std::nullopt},
-                          Case{0x01000000 + 31, 1, std::nullopt}}) {
+    for (const Case& c :
+         {Case{0x000000, 1, StockObject::BlackPen}, Case{0xFFFFFF, 1, StockObject::WhitePen},
+          Case{0xC0C0C0, 1, StockObject::LightGreyPen}, Case{0x808080, 1, StockObject::GreyPen},
+          Case{0x404040, 1, StockObject::DarkGreyPen}, Case{0x808080, 2, std::nullopt},
+          Case{0x123456, 1, std::nullopt}, Case{0x01000000 + 31, 1, std::nullopt}}) {
         const KPen pen(c.colour, c.width);
         ASSERT_TRUE(pen.IsLive());
         EXPECT_EQ(pen.Kind(), DrawObjectKind::Pen);
@@ -65,11 +63,10 @@ TEST(KGDIOBJTest, BrushesAndFontsFollowTheSameRule) {
         uint32_t colour;
         StockObject stock;
     };
-    for (const Case& c : {Case{0x000000, StockObject::BlackBrush},
-                          Case{0x404040, StockObject::DarkGreyBrush},
-                          Case{0x808080, StockObject::GreyBrush},
-                          Case{0xC0C0C0, StockObject::LightGreyBrush},
-                          Case{0xFFFFFF, StockObject::WhiteBrush}})
+    for (const Case& c :
+         {Case{0x000000, StockObject::BlackBrush}, Case{0x404040, StockObject::DarkGreyBrush},
+          Case{0x808080, StockObject::GreyBrush}, Case{0xC0C0C0, StockObject::LightGreyBrush},
+          Case{0xFFFFFF, StockObject::WhiteBrush}})
         EXPECT_EQ(KBrush(c.colour).Handle(), stockObject(c.stock)) << std::hex << c.colour;
     EXPECT_TRUE(KBrush(0xF0F0F0).IsOwned());
     EXPECT_EQ(KBrush().Handle(), stockObject(StockObject::NullBrush));

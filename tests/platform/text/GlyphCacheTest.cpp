@@ -1,5 +1,5 @@
-#include "platform/text/FontFace.h"
 #include "platform/text/GlyphCache.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/GlyphEngine.h"
 
 #include <gtest/gtest.h>
