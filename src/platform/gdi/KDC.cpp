@@ -189,12 +189,12 @@ void KDC::Ellipse(int left, int top, int right, int bottom) {
         context_->ellipse(MapInclusive(left, top, right, bottom));
 }
 
-void KDC::Polygon(std::span<const KPoint> points) {
+void KDC::Polygon(std::span<const quill::Point> points) {
     if (!context_)
         return;
     std::vector<quill::Point> mapped;
     mapped.reserve(points.size());
-    for (const KPoint& p : points)
+    for (const quill::Point& p : points)
         mapped.push_back(Map(p.x, p.y));
     context_->polygon(mapped);
 }
@@ -240,7 +240,8 @@ bool KDC::StretchBlt(int x, int y, int width, int height, const quill::DrawConte
     return context_->stretchBlt({a.x, a.y, b.x, b.y}, source, sourceRect, operation);
 }
 
-bool KDC::ScrollArea(int dx, int dy, int left, int top, int right, int bottom, KRect* exposed) {
+bool KDC::ScrollArea(int dx, int dy, int left, int top, int right, int bottom,
+                     quill::Rect* exposed) {
     if (exposed)
         *exposed = {};
     if (!context_)
@@ -266,14 +267,14 @@ bool KDC::TextOutW(int x, int y, std::u16string_view text) {
     return context_ && context_->textOut(Map(x, y), text);
 }
 
-KSize KDC::TextExtent(std::string_view bytes) {
+quill::Size KDC::TextExtent(std::string_view bytes) {
     if (!context_)
         return {};
     const quill::Size size = context_->textExtent(bytes);
     return {size.width, size.height};
 }
 
-KSize KDC::TextExtentW(std::u16string_view text) {
+quill::Size KDC::TextExtentW(std::u16string_view text) {
     if (!context_)
         return {};
     const quill::Size size = context_->textExtent(text);

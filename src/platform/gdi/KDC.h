@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/KRect.h"
+#include "base/Geometry.h"
 #include "platform/WindowTypes.h"
 #include "platform/draw/DrawContext.h"
 
@@ -65,7 +65,7 @@ public:
     [[nodiscard]] int YSign() const { return ySign_; }
     // The point of this context's coordinates that drawing calls measure from.
     void SetOrigin(int x, int y) { origin_ = {x, y}; }
-    [[nodiscard]] KPoint Origin() const { return origin_; }
+    [[nodiscard]] quill::Point Origin() const { return origin_; }
     void SetViewportOrigin(int x, int y);
 
     // ---- clipping
@@ -89,7 +89,7 @@ public:
     // With the current pen and brush.
     void Rectangle(int left, int top, int right, int bottom);
     void Ellipse(int left, int top, int right, int bottom);
-    void Polygon(std::span<const KPoint> points);
+    void Polygon(std::span<const quill::Point> points);
     void FocusRect(int left, int top, int right, int bottom);
     void InvertRect(int left, int top, int right, int bottom);
     // Fills with the current brush through a raster operation (quill::rop).
@@ -107,14 +107,14 @@ public:
     // inside it. exposed receives the bounds of what was uncovered, in this
     // context's coordinates, exclusive (as invalidation takes it).
     bool ScrollArea(int dx, int dy, int left, int top, int right, int bottom,
-                    KRect* exposed = nullptr);
+                    quill::Rect* exposed = nullptr);
 
     // ---- text: code-page bytes (read in the font's character set) and
     // UTF-16; the extent is the drawn advance and the cell height.
     bool TextOut(int x, int y, std::string_view bytes);
     bool TextOutW(int x, int y, std::u16string_view text);
-    [[nodiscard]] KSize TextExtent(std::string_view bytes);
-    [[nodiscard]] KSize TextExtentW(std::u16string_view text);
+    [[nodiscard]] quill::Size TextExtent(std::string_view bytes);
+    [[nodiscard]] quill::Size TextExtentW(std::u16string_view text);
     [[nodiscard]] quill::TextMetrics TextMetrics();
 
     [[nodiscard]] int DeviceCaps(int index) const;
@@ -142,7 +142,7 @@ private:
     quill::WindowHandle window_;
     std::array<Slot, quill::kDrawObjectKinds> slots_{};
     int ySign_ = 1;
-    KPoint origin_;
+    quill::Point origin_;
 };
 
 namespace quill {

@@ -16,7 +16,8 @@ namespace {
 // apply.
 class SourceContext {
 public:
-    SourceContext(const KDIB& dib, const KRect& sourceRect) : context_(quill::ContextKind::Memory) {
+    SourceContext(const KDIB& dib, const quill::Rect& sourceRect)
+        : context_(quill::ContextKind::Memory) {
         if (dib.BitsPerPixel() == 32) {
             // Only read: the view is writable because bitmaps are.
             select(quill::PixelView::of(const_cast<KDIB&>(dib)), {0, 0});
@@ -64,7 +65,7 @@ int extent(int from, int to) {
 
 } // namespace
 
-bool Draw(const KDIB& dib, KDC& dc, int x, int y, const KRect& sourceRect) {
+bool Draw(const KDIB& dib, KDC& dc, int x, int y, const quill::Rect& sourceRect) {
     const auto reach = [](int from, int length) {
         return int(std::clamp<long long>((long long)from + length, INT32_MIN, INT32_MAX));
     };
@@ -73,8 +74,9 @@ bool Draw(const KDIB& dib, KDC& dc, int x, int y, const KRect& sourceRect) {
     return StretchDraw(dib, dc, {x, y, reach(x, width), reach(y, height)}, sourceRect);
 }
 
-bool StretchDraw(const KDIB& dib, KDC& dc, const KRect& destination, const KRect& sourceRect) {
-    if (!dc.Context() || !dib.IsValid() || sourceRect.IsEmpty() || destination.IsEmpty())
+bool StretchDraw(const KDIB& dib, KDC& dc, const quill::Rect& destination,
+                 const quill::Rect& sourceRect) {
+    if (!dc.Context() || !dib.IsValid() || sourceRect.isEmpty() || destination.isEmpty())
         return false;
     const SourceContext source(dib, sourceRect);
     if (!source.isReady())

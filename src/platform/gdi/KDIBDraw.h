@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/KRect.h"
+#include "base/Geometry.h"
 
 class KDC;
 class KDIB;
@@ -17,6 +17,7 @@ class KDIB;
 // draw nothing. False when there is nothing to draw or no context.
 
 // Draws the source rectangle with its top-left corner at (x, y).
-bool Draw(const KDIB& dib, KDC& dc, int x, int y, const KRect& sourceRect);
+bool Draw(const KDIB& dib, KDC& dc, int x, int y, const quill::Rect& sourceRect);
 // Scales the source rectangle onto the destination rectangle.
-bool StretchDraw(const KDIB& dib, KDC& dc, const KRect& destination, const KRect& sourceRect);
+bool StretchDraw(const KDIB& dib, KDC& dc, const quill::Rect& destination,
+                 const quill::Rect& sourceRect);

@@ -126,7 +126,7 @@ TEST_F(KDCTest, ShapesUseTheSelectedPenAndBrush) {
     dc.Select(blue);
     dc.Rectangle(0, 0, 3, 2);
     dc.Ellipse(4, 0, 7, 5);
-    const std::vector<KPoint> triangle{{0, 5}, {3, 5}, {0, 3}};
+    const std::vector<quill::Point> triangle{{0, 5}, {3, 5}, {0, 3}};
     dc.Polygon(triangle);
     EXPECT_EQ(surface.pixel({0, 0}), kRedPixel);
     EXPECT_EQ(surface.pixel({1, 1}), kBluePixel) << "a 4 x 3 rectangle keeps one row inside";
@@ -150,10 +150,10 @@ TEST_F(KDCTest, FocusAndInvertedRectanglesAreInclusiveToo) {
 TEST_F(KDCTest, ScrollingAnAreaReportsTheUncoveredPartInTheseCoordinates) {
     dc.SetOrigin(100, 100);
     dc.FillRect(100, 103, 107, 103, kRed);
-    KRect exposed;
+    quill::Rect exposed;
     ASSERT_TRUE(dc.ScrollArea(0, -2, 100, 100, 107, 103, &exposed));
     EXPECT_EQ(surface.pixel({0, 1}), kRedPixel);
-    EXPECT_EQ(exposed, (KRect{100, 102, 108, 104}));
+    EXPECT_EQ(exposed, (quill::Rect{100, 102, 108, 104}));
 }
 
 TEST_F(KDCTest, WithoutAContextEveryCallDoesNothing) {
@@ -163,7 +163,7 @@ TEST_F(KDCTest, WithoutAContextEveryCallDoesNothing) {
     EXPECT_FALSE(empty.Select(pen));
     empty.FillRect(0, 0, 5, 5, kRed);
     EXPECT_FALSE(empty.TextOut(0, 0, "x"));
-    EXPECT_EQ(empty.TextExtent("x"), (KSize{0, 0}));
+    EXPECT_EQ(empty.TextExtent("x"), (quill::Size{0, 0}));
     EXPECT_FALSE(empty.BitBlt(0, 0, 1, 1, dc, 0, 0));
     EXPECT_FALSE(dc.BitBlt(0, 0, 1, 1, empty, 0, 0));
     EXPECT_EQ(empty.DeviceCaps(device_cap::PixelsPerInchY), 0);
