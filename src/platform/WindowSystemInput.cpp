@@ -3,8 +3,8 @@
 // composition and drops kept here rather than by the backend.
 #include "platform/WindowSystem.h"
 
+#include "base/Utf8.h"
 #include "platform/KeyboardLayout.h"
-#include "platform/Utf8.h"
 #include "platform/VirtualKeys.h"
 
 #include <filesystem>
@@ -335,9 +335,11 @@ void WindowSystem::handleText(const BackendEvent& event) {
     // Alt with a letter is a command, not typing.
     if ((physicalKeys_[vk::Alt] & 0x80) && !(physicalKeys_[vk::Control] & 0x80))
         return;
-    for (const char32_t code : decodeUtf8(event.text))
+    for (size_t position = 0; position < event.text.size();) {
+        const char32_t code = DecodeUtf8(event.text, position);
         postToWindow(target, msg::Char, static_cast<uintptr_t>(code),
                      static_cast<intptr_t>(lastKeyData_));
+    }
 }
 
 void WindowSystem::handleEditing(const BackendEvent& event) {
