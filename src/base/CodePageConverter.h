@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace quill {
+
+// Converts single characters between Unicode and the double-byte code pages
+// (932, 936, 949, 950) through the C library's converters. The converters are
+// opened on first use and closed with the object, so a caller that converts
+// many characters keeps one object for the whole text.
+class CodePageConverter {
+public:
+    CodePageConverter() = default;
+    CodePageConverter(const CodePageConverter&) = delete;
+    CodePageConverter& operator=(const CodePageConverter&) = delete;
+    ~CodePageConverter();
+
+    // The code-page bytes of u (1 or 2, written to out), or 0 when the code
+    // page has no such character. A character that converts back to a
+    // different code point (several code points sharing one byte pair) also
+    // gives 0, so that importing text never changes it.
+    int Encode(int codePage, char32_t u, uint8_t out[2]);
+    // The code point of one character of 1 or 2 code-page bytes, or 0 when
+    // the bytes are not exactly one convertible character.
+    char32_t Decode(int codePage, const uint8_t* bytes, int length);
+
+private:
+    enum class Direction { ToCodePage, FromCodePage };
+    struct Slot {
+        int codePage = 0;
+        Direction direction = Direction::ToCodePage;
+        void* handle = nullptr; // an iconv descriptor; null when opening failed
+    };
+    // The converter for one code page and direction, opened on first use.
+    void* Open(int codePage, Direction direction);
+
+    std::array<Slot, 8> slots_{};
+    int used_ = 0;
+};
+
+} // namespace quill
