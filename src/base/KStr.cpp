@@ -32,11 +32,15 @@ bool PointsInto(const uint8_t* p, const uint8_t* first, int size) {
 
 // ---- construction and assignment
 
-KStr::KStr(const char* literal) {
-    if (!literal)
-        return;
-    BecomeView(AsBytes(literal), ClampedLength(std::strlen(literal)));
-    SetCountUnchecked(Length());
+KStr::KStr(const char* text) { AppendText(text); }
+
+KStr KStr::View(const char* literal) {
+    KStr view;
+    if (literal) {
+        view.BecomeView(AsBytes(literal), ClampedLength(std::strlen(literal)));
+        view.SetCountUnchecked(view.Length());
+    }
+    return view;
 }
 
 KStr::KStr(std::span<char> buffer) {

@@ -30,11 +30,11 @@ struct KFormatItem;
 // Positions and counts are in characters and 1-based; escape sequences and
 // characters of the hidden set 0xFF are not counted.
 //
-// Storage forms (see KMem): an owned block that grows; a read-only view of a
-// zero-terminated literal (`KStr s = "text"`), which refuses every change; a
-// fixed caller's buffer, which keeps whole characters that fit and drops the
-// rest. Copies always own their block, so copying a view gives an editable
-// string.
+// Storage forms (see KMem): an owned block that grows (`KStr s = "text"`
+// copies the text into one); a read-only view of a zero-terminated literal
+// (KStr::View), which refuses every change and costs no copy; a fixed caller's
+// buffer, which keeps whole characters that fit and drops the rest. Copies
+// always own their block, so copying a view gives an editable string.
 class KStr : public KStrData {
 public:
     // Sets and flags passed where "from the system's code page" is meant.
@@ -42,12 +42,12 @@ public:
 
     // An empty owned string; no block until the first append.
     KStr() = default;
-    // A read-only view of a zero-terminated literal: length = count = its
-    // bytes, one default-set character per byte. Null gives an empty string.
-    KStr(const char* literal);
-    // A view of a writable array would see uninitialised bytes; use the
-    // fixed-buffer constructor for a buffer.
-    KStr(char* buffer) = delete;
+    // An owned copy of zero-terminated text, one default-set character per
+    // byte. Null gives an empty string.
+    KStr(const char* text);
+    // A read-only view of a zero-terminated literal that outlives it: length
+    // = count = its bytes. For passing constant text without a copy.
+    [[nodiscard]] static KStr View(const char* literal);
     // A fixed buffer: text is kept in `buffer`, never beyond it. The last two
     // bytes are kept for the narrow and wide terminators.
     explicit KStr(std::span<char> buffer);

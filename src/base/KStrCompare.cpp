@@ -34,7 +34,7 @@ int Compare(const KStr& a, const KStr& b, KCase letterCase) {
 
 bool Equal(const KStr& a, const KStr& b) { return Compare(a, b) == 0; }
 
-int CompareText(const KStr& a, const char* text) { return Compare(a, KStr(text)); }
+int CompareText(const KStr& a, const char* text) { return Compare(a, KStr::View(text)); }
 
 bool operator==(const KStr& a, const KStr& b) { return Equal(a, b); }
 

@@ -79,7 +79,7 @@ TEST(KStrStorage, LengthCountEmptyAndFree) {
 TEST(KStrStorage, RoomGrowsOwnedStringsOnlyAndLongRunsStayLinear) {
     KStr owned;
     EXPECT_EQ(owned.Room(40), 40);
-    KStr view("fixed");
+    KStr view = KStr::View("fixed");
     EXPECT_EQ(view.Room(1), 0);
     char buffer[10];
     KStr fixed{std::span<char>(buffer)};
@@ -100,15 +100,16 @@ TEST(KStrStorage, RoomGrowsOwnedStringsOnlyAndLongRunsStayLinear) {
     EXPECT_LT(moves, 40);
 }
 
-TEST(KStrView, LiteralIsAReadOnlyViewThatRefusesChanges) {
+TEST(KStrView, LiteralViewRefusesChanges) {
     const char* literal = "molecule";
-    KStr view(literal);
+    KStr view = KStr::View(literal);
     EXPECT_EQ(view.Flags(), KMem::ReadOnly | KMem::External);
     EXPECT_EQ(view.CStr(), literal);
     EXPECT_EQ(view.Length(), 8);
     EXPECT_EQ(view.Capacity(), 8);
     EXPECT_EQ(view.Count(), 8);
     EXPECT_EQ(view.Append(KStr("x")), 0);
+    EXPECT_EQ(view.AppendCodePage("x", 256), 0);
     EXPECT_EQ(view.AppendChar(KChar('x')), 0);
     EXPECT_EQ(view.AppendText("x", KAppendMode::Assign), 0);
     EXPECT_FALSE(view.SetLength(2));
@@ -117,8 +118,12 @@ TEST(KStrView, LiteralIsAReadOnlyViewThatRefusesChanges) {
     EXPECT_STREQ(literal, "molecule");
 }
 
-TEST(KStrView, CopiesOfAViewOwnTheirBytes) {
-    KStr view("abc");
+TEST(KStrView, TextIsCopiedAndCopiesOfAViewOwnTheirBytes) {
+    KStr text("abc");
+    EXPECT_TRUE(text.IsOwned());
+    text += "d";
+    EXPECT_EQ(text, "abcd");
+    KStr view = KStr::View("abc");
     KStr copy(view);
     EXPECT_EQ(copy.Flags(), KMem::Owned);
     copy.AppendText("d");
@@ -127,8 +132,8 @@ TEST(KStrView, CopiesOfAViewOwnTheirBytes) {
     assigned = view;
     EXPECT_TRUE(assigned.IsOwned());
     // Assigning to a view makes it an owned string rather than refusing.
-    KStr target("old");
-    target = KStr("new");
+    KStr target = KStr::View("old");
+    target = KStr::View("new");
     target += "er";
     EXPECT_EQ(target, "newer");
 }
