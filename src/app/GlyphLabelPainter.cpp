@@ -1,0 +1,68 @@
+#include "app/GlyphLabelPainter.h"
+
+#include "base/KDIB.h"
+#include "base/KStr.h"
+#include "base/Utf8.h"
+#include "platform/text/GlyphEngine.h"
+
+#include <algorithm>
+
+namespace quill {
+namespace {
+
+constexpr uint8_t kInkThreshold = 128;
+constexpr uint8_t kInk = 1;
+
+std::u32string codePointsOf(const KStr& text) {
+    const std::string utf8 = text.ToUtf8();
+    std::u32string result;
+    size_t position = 0;
+    while (position < utf8.size())
+        result.push_back(DecodeUtf8(utf8, position));
+    return result;
+}
+
+} // namespace
+
+// Every face number draws with the default face: the system names no other
+// face for labels.
+LabelTextExtent GlyphLabelPainter::DrawLabelText(KDIB& labelSurface, const KStr& text,
+                                                 int /*font*/, int size) {
+    LabelCache& labels = cache_[size];
+    auto found = labels.find(text.Bytes());
+    if (found == labels.end())
+        found = labels.emplace(std::string(text.Bytes()), MakeLabel(text, size)).first;
+    const Label& label = found->second;
+    const int width = std::min(label.extent.width, labelSurface.Width());
+    const int height = std::min(label.extent.height, labelSurface.Height());
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = labelSurface.Row(y);
+        const uint8_t* ink = label.ink.data() + size_t(y) * size_t(label.extent.width);
+        for (int x = 0; x < width; ++x)
+            row[x] = ink[x];
+    }
+    return label.extent;
+}
+
+GlyphLabelPainter::Label GlyphLabelPainter::MakeLabel(const KStr& text, int size) {
+    Label label;
+    if (size <= 0)
+        return label;
+    FontRequest request;
+    request.pixelHeight = size;
+    const FontFace* face = engine_.OpenFont(request);
+    if (!face)
+        return label;
+    const std::u32string codePoints = codePointsOf(text);
+    const TextExtent extent = engine_.Measure(*face, codePoints);
+    const CoverageMask mask = engine_.Rasterise(*face, codePoints);
+    label.extent = {std::max(extent.width, 0), std::max(extent.height, 0)};
+    label.ink.assign(size_t(label.extent.width) * size_t(label.extent.height), 0);
+    for (int y = 0; y < label.extent.height; ++y)
+        for (int x = 0; x < label.extent.width; ++x)
+            if (mask.At(x + mask.originX, y + mask.originY) >= kInkThreshold)
+                label.ink[size_t(y) * size_t(label.extent.width) + size_t(x)] = kInk;
+    return label;
+}
+
+} // namespace quill

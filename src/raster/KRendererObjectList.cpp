@@ -1,0 +1,94 @@
+// Drawing a whole scene: every object is transformed first, then the objects
+// are drawn far to near, so that translucent objects (which write no depth)
+// blend over what lies behind them.
+#include "raster/KRenderer.h"
+#include "scene/KObject3D.h"
+#include "scene/KScene3D.h"
+
+#include <algorithm>
+
+float KRenderer::TransformObject(const KObject3D& object) {
+    return TransformVertices(object.vertices.Items(), object.normals.Items());
+}
+
+void KRenderer::RenderObjectList(const KScene3D* scene) {
+    if (!ready_ || !scene)
+        return;
+    transformStore_.clear();
+    sortList_.clear();
+    sortList_.reserve(size_t(std::max(scene->ObjectCount(), 0)));
+    bool opaqueOnly = fillMode_ != kWireFrame;
+    for (KObject3D& object : *scene) {
+        const size_t first = transformStore_.size();
+        const float depth = TransformObject(object);
+        sortList_.push_back({{&object, depth}, first, transformStore_.size() - first});
+        opaqueOnly = opaqueOnly && IsOpaqueOnly(object);
+    }
+    if (sortObjects_) {
+        SortFarToNear();
+        GatherInDrawingOrder();
+    }
+    RunObjects(opaqueOnly && !referencePath_);
+    sortList_.clear();
+}
+
+// The depth pass may run in any order, since the greatest w of a pixel does
+// not depend on it; near to far lets the nearest surfaces hide the rest
+// early. The colour pass keeps the drawing order.
+void KRenderer::RunObjects(bool twoPasses) {
+    const size_t count = sortList_.size();
+    // Objects are drawn out of memory order; asking for the coming objects'
+    // data early keeps the drawing from waiting on memory: first the object,
+    // a few steps later (when it has arrived) the arrays it points to.
+    constexpr size_t kObjectAhead = 8;
+    constexpr size_t kArraysAhead = 4;
+    const auto prefetch = [this](size_t objectAt, size_t arraysAt) {
+        __builtin_prefetch(sortList_[objectAt].index.object);
+        if (const KObject3D* object = sortList_[arraysAt].index.object)
+            __builtin_prefetch(object->commands.Items().data());
+    };
+    const auto draw = [this](const SortEntry& entry) {
+        const KObject3D* object = entry.index.object;
+        if (!object)
+            return;
+        MakeCurrent(object->vertices.Items(), object->normals.Items(), entry.first, entry.count);
+        RunDisplayList(object);
+    };
+    if (twoPasses) {
+        pass_ = FragmentPass::DepthOnly;
+        for (size_t i = count; i-- > 0;) {
+            if (i >= kObjectAhead)
+                prefetch(i - kObjectAhead, i - kArraysAhead);
+            draw(sortList_[i]);
+        }
+        pass_ = FragmentPass::Resolve;
+        depthTiles_.RefreshAll(*depth_);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kObjectAhead < count)
+            prefetch(i + kObjectAhead, i + kArraysAhead);
+        draw(sortList_[i]);
+    }
+    pass_ = FragmentPass::Immediate;
+}
+
+// Lays the transformed vertices out in drawing order, so that drawing reads
+// them front to back instead of jumping about.
+void KRenderer::GatherInDrawingOrder() {
+    gatherStore_.resize(transformStore_.size());
+    size_t next = 0;
+    for (SortEntry& entry : sortList_) {
+        std::copy_n(transformStore_.begin() + std::ptrdiff_t(entry.first), entry.count,
+                    gatherStore_.begin() + std::ptrdiff_t(next));
+        entry.first = next;
+        next += entry.count;
+    }
+    transformStore_.swap(gatherStore_);
+}
+
+// Largest depth first; objects of equal depth keep their scene order, so
+// the same scene always draws the same way.
+void KRenderer::SortFarToNear() {
+    std::stable_sort(sortList_.begin(), sortList_.end(),
+                     [](const SortEntry& a, const SortEntry& b) { return a.index.depth > b.index.depth; });
+}

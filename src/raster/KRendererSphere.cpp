@@ -1,0 +1,297 @@
+// Ray-cast spheres: every pixel of the sphere's screen rectangle casts a ray
+// from the eye and takes the exact nearer intersection, its depth and its
+// lit colour.
+//
+// The fast path gives the same bits as the plain loop (DrawSphereReference):
+// it skips only pixels that cannot change (rows' ends that no ray reaches,
+// blocks where something nearer than the whole sphere is stored) and runs
+// the same arithmetic on vectors of pixels.
+#include "raster/ColourConversion.h"
+#include "raster/KRenderer.h"
+#include "raster/RasterMath.h"
+#include "raster/SphereKernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kUnlitFaceFlag = 0x400;
+constexpr uint32_t kLightingModelShift = 4;
+constexpr uint32_t kLightingModelMask = 7;
+constexpr uint32_t kUnlitModel = 2;
+constexpr uint32_t kSpecularModel = 1;
+constexpr uint32_t kHeadlightFlag = 0x800;
+// Rounding moves the computed silhouette by far less than a pixel; rows are
+// evaluated this many pixels beyond it on either side.
+constexpr int kSilhouetteMargin = 2;
+// The computed w of a hit stays far within this fraction above the w of the
+// sphere's nearest point.
+constexpr float kBoundMargin = 1e-3f;
+
+// Where on each row a ray can meet the sphere. The discriminant of the
+// per-pixel loop is a quadratic in the ray's x; its roots, solved in double
+// precision from the same quantities, bound the row's hits. Rounding moves
+// the computed silhouette by far less than the margin.
+class RowReach {
+public:
+    RowReach(const quill::sphere::Geometry& g, int left, int right) : g_(g), left_(left), right_(right) {
+        // Narrow rows are evaluated whole: two or three blocks of lanes cost
+        // less than the solving.
+        if (right - left + 1 <= kNarrowRow || g.c0 <= 0.0f)
+            return;
+        alpha_ = g.invScale;
+        yScale_ = g.invScale;
+        dz_ = double(g.centreDepth) * g.invScale;
+        if (g.perspective) {
+            const double f = double(g.invDistance) * (double(g.invScale) * g.centreDepth);
+            alpha_ = f * g.invScale;
+            yScale_ = alpha_;
+            dz_ = double(g.invScale) * g.centreDepth;
+        }
+        beta_ = -double(g.centreX) * alpha_ - g.eyeX;
+        dz_ -= g.eyeZ;
+        quadratic_ = double(g.ox) * g.ox - g.c0;
+        // An opening upwards (or a flat one) bounds nothing: evaluate it all.
+        solves_ = quadratic_ < 0.0 && alpha_ > 0.0;
+    }
+
+    // The columns of row y that can be hit; false when none.
+    bool Columns(int y, int& first, int& last) const {
+        first = left_;
+        last = right_;
+        if (!solves_)
+            return true;
+        const double dy = (double(y) - g_.centreY) * yScale_ - g_.eyeY;
+        const double k1 = dy * dy + dz_ * dz_;
+        const double k2 = double(g_.oy) * dy + double(g_.oz) * dz_;
+        const double half = double(g_.ox) * k2;
+        const double constant = k2 * k2 - double(g_.c0) * k1;
+        const double quarter = half * half - quadratic_ * constant;
+        // With no real root only the tangent point itself may round in.
+        const double root = quarter > 0.0 ? std::sqrt(quarter) : 0.0;
+        const double xLow = ((-half + root) / quadratic_ - beta_) / alpha_;
+        const double xHigh = ((-half - root) / quadratic_ - beta_) / alpha_;
+        if (!(xLow > double(left_) - kFar) || !(xHigh < double(right_) + kFar))
+            return true;
+        first = std::max(left_, int(std::floor(xLow)) - kSilhouetteMargin);
+        last = std::min(right_, int(std::ceil(xHigh)) + kSilhouetteMargin);
+        return first <= last;
+    }
+
+private:
+    static constexpr int kNarrowRow = 24;
+    static constexpr double kFar = 1e6;
+
+    const quill::sphere::Geometry& g_;
+    int left_;
+    int right_;
+    bool solves_ = false;
+    double alpha_ = 0.0;
+    double yScale_ = 0.0;
+    double beta_ = 0.0;
+    double dz_ = 0.0;
+    double quadratic_ = 0.0;
+};
+
+} // namespace
+
+void KRenderer::DrawSphere(int centre, int surface, int orientation) {
+    if (!ready_ || !HasVertex(centre) || !HasVertex(surface) || ViewportIsEmpty())
+        return;
+    if (referencePath_) {
+        DrawSphereReference(centre, surface, orientation);
+        return;
+    }
+    const KVector4& c = transformed_[size_t(centre)].screen;
+    const KVector4& s = transformed_[size_t(surface)].screen;
+    const KVector4& cv = transformed_[size_t(centre)].view;
+    const KVector4& sv = transformed_[size_t(surface)].view;
+    if (c.z < kNearZ || c.z > kFarZ)
+        return;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!SphereRectangle(c, s, left, right, top, bottom))
+        return;
+
+    quill::sphere::Geometry g;
+    g.perspective = projection_ == kPerspective;
+    g.centreX = centreX_;
+    g.centreY = centreY_;
+    g.invScale = invScale_;
+    g.invDistance = invDistance_;
+    g.centreDepth = c.z;
+    g.eyeX = eyeView_.x;
+    g.eyeY = eyeView_.y;
+    g.eyeZ = eyeView_.z;
+    const float radius = quill::lengthOf(sv.x - cv.x, sv.y - cv.y, sv.z - cv.z);
+    const KVector4 o = quill::minus3(eyeView_, cv);
+    g.ox = o.x;
+    g.oy = o.y;
+    g.oz = o.z;
+    g.c0 = quill::dot3(o, o) - radius * radius;
+    g.scale = scale_;
+    g.centreViewX = cv.x;
+    g.centreViewY = cv.y;
+    g.centreViewZ = cv.z;
+    const float nearest = cv.z - radius;
+    g.wBound = std::numeric_limits<float>::infinity();
+    if (cv.z > 0.0f && nearest > kBoundMargin * cv.z && scale_ > 0.0f) {
+        const float bound = (1.0f / (scale_ * nearest)) * (1.0f + kBoundMargin);
+        if (std::isfinite(bound))
+            g.wBound = bound;
+    }
+
+    // Something nearer than the sphere's nearest point covers its rectangle.
+    if (depthTiles_.Hides(left, top, right, bottom, g.wBound))
+        return;
+
+    const uint32_t model = (material_.flags >> kLightingModelShift) & kLightingModelMask;
+    quill::sphere::Shading shading;
+    shading.base = DecodeColour(material_.colour);
+    shading.unlit = (material_.flags & kUnlitFaceFlag) || model == kUnlitModel;
+    shading.unlitPixel = EncodePixel(shading.base);
+    shading.lightX = light2View_.x;
+    shading.lightY = light2View_.y;
+    shading.lightZ = light2View_.z;
+    shading.lightLength = quill::lengthOf(light2View_.x, light2View_.y, light2View_.z);
+    const uint32_t set = material_.coefficientSet();
+    shading.ambient = set == 1 ? material_.lighting[0].ambient : 0.2f;
+    shading.diffuse = set == 1 ? material_.lighting[0].diffuse : 0.8f;
+    // The vector loops light the materials the scene builder writes; any
+    // other lighting, and translucency, is done lane by lane.
+    const bool common = shading.unlit || (model != kSpecularModel && set <= 1 &&
+                                          !(material_.flags & kHeadlightFlag));
+    const bool translucent = material_.translucency != 0;
+
+    const RowReach reach(g, left, right);
+    for (int y = top; y <= bottom; ++y) {
+        quill::sphere::Row row;
+        row.y = y;
+        if (!reach.Columns(y, row.first, row.last))
+            continue;
+        row.depth = depth_->Row(y);
+        row.pixels = PixelAt(0, y);
+        if (pass_ == FragmentPass::DepthOnly)
+            quill::sphere::depthRow(g, row);
+        else if (common && !translucent && pass_ == FragmentPass::Resolve)
+            quill::sphere::resolveRow(g, shading, row);
+        else if (common && !translucent)
+            quill::sphere::immediateRow(g, shading, row);
+        else
+            SphereRowByLanes(g, row, cv);
+    }
+    if (pass_ == FragmentPass::DepthOnly)
+        depthTiles_.Refresh(*depth_, left, top, right, bottom);
+}
+
+// Rows of spheres with uncommon materials: the hits come from the vector
+// code, the colours from LightColour and BlendColour.
+void KRenderer::SphereRowByLanes(const quill::sphere::Geometry& g, const quill::sphere::Row& row,
+                                 const KVector4& centreView) {
+    const quill::FloatColour base = DecodeColour(material_.colour);
+    const bool lit = (material_.flags & kUnlitFaceFlag) == 0;
+    const bool translucent = material_.translucency != 0;
+    const float keepBackground = 1.0f - float(material_.translucency) / 100.0f;
+    quill::sphere::Hits hits;
+    for (int x0 = row.first; x0 <= row.last; x0 += 8) {
+        const int count = std::min(8, row.last - x0 + 1);
+        const uint32_t bits = quill::sphere::hitsOf(g, row.y, x0, count, hits);
+        for (int i = 0; i < count; ++i) {
+            if (!(bits & (1u << i)))
+                continue;
+            const float w = hits.w[i];
+            float& stored = row.depth[x0 + i];
+            uint32_t* pixel = row.pixels + x0 + i;
+            if (translucent) {
+                if (!(stored <= w))
+                    continue;
+            } else if (!AcceptOpaque(stored, w)) {
+                continue;
+            }
+            const KVector4 hit{hits.x[i], hits.y[i], hits.z[i], 1.0f};
+            quill::FloatColour colour = base;
+            if (lit)
+                colour = LightColour(hit, quill::minus3(hit, centreView), base, material_,
+                                     quill::LightSpace::View);
+            if (translucent)
+                BlendColour(colour, DecodePixel(*pixel), keepBackground);
+            *pixel = EncodePixel(colour);
+        }
+    }
+}
+
+// The screen rectangle: 1.1 screen radii and one pixel around the centre,
+// limited to the viewport. False when it misses the viewport.
+bool KRenderer::SphereRectangle(const KVector4& c, const KVector4& s, int& left, int& right,
+                                int& top, int& bottom) const {
+    const float screenRadius = quill::lengthOf(s.x - c.x, s.y - c.y, s.z - c.z);
+    const int r = quill::truncToInt(std::ceil(1.1f * screenRadius) + 1.0f);
+    left = quill::truncToInt(c.x - float(r));
+    right = quill::truncToInt(c.x + float(r));
+    top = quill::truncToInt(c.y - float(r));
+    bottom = quill::truncToInt(c.y + float(r));
+    if (float(left) > clipXMax_ || float(right) < clipXMin_ || float(top) > clipYMax_ ||
+        float(bottom) < clipYMin_)
+        return false;
+    left = std::max(left, int(clipXMin_));
+    top = std::max(top, int(clipYMin_));
+    right = std::min(right, int(clipXMax_));
+    bottom = std::min(bottom, int(clipYMax_));
+    return true;
+}
+
+// Every pixel of the rectangle, one at a time, exactly as described: the
+// reference the fast path is measured against.
+void KRenderer::DrawSphereReference(int centre, int surface, int /*orientation*/) {
+    const KVector4& c = transformed_[size_t(centre)].screen;
+    const KVector4& s = transformed_[size_t(surface)].screen;
+    const KVector4& cv = transformed_[size_t(centre)].view;
+    const KVector4& sv = transformed_[size_t(surface)].view;
+    if (c.z < kNearZ || c.z > kFarZ)
+        return;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!SphereRectangle(c, s, left, right, top, bottom))
+        return;
+
+    const float radius = quill::lengthOf(sv.x - cv.x, sv.y - cv.y, sv.z - cv.z);
+    const KVector4 o = quill::minus3(eyeView_, cv);
+    const float c0 = quill::dot3(o, o) - radius * radius;
+    const quill::FloatColour base = DecodeColour(material_.colour);
+    const bool lit = (material_.flags & kUnlitFaceFlag) == 0;
+    const bool translucent = material_.translucency != 0;
+    const float keepBackground = 1.0f - float(material_.translucency) / 100.0f;
+
+    for (int y = top; y <= bottom; ++y) {
+        float* depthRow = depth_->Row(y);
+        for (int x = left; x <= right; ++x) {
+            const KVector4 q = ScreenToView({float(x), float(y), c.z, 1.0f});
+            const KVector4 d = quill::minus3(q, eyeView_);
+            const float a = quill::dot3(d, d);
+            const float b = quill::dot3(o, d);
+            if (a == 0.0f)
+                continue;
+            const float discriminant = b * b - a * c0;
+            if (!(discriminant >= 0.0f))
+                continue;
+            const float t = (-b - std::sqrt(discriminant)) / a;
+            const KVector4 hit{eyeView_.x + t * d.x, eyeView_.y + t * d.y, eyeView_.z + t * d.z,
+                               1.0f};
+            const float w = 1.0f / (scale_ * hit.z);
+            if (!(depthRow[x] <= w))
+                continue;
+            quill::FloatColour colour = base;
+            if (lit)
+                colour = LightColour(hit, quill::minus3(hit, cv), base, material_,
+                                     quill::LightSpace::View);
+            uint32_t* pixel = PixelAt(x, y);
+            if (!translucent) {
+                *pixel = EncodePixel(colour);
+                depthRow[x] = w;
+            } else {
+                BlendColour(colour, DecodePixel(*pixel), keepBackground);
+                *pixel = EncodePixel(colour);
+            }
+        }
+    }
+}

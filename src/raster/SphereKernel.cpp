@@ -1,0 +1,214 @@
+#include "raster/SphereKernel.h"
+
+#include "raster/SimdLanes.h"
+
+#include <limits>
+
+namespace quill::sphere {
+namespace {
+
+using simd::Lanes4;
+using simd::Lanes8;
+
+// The hit of the rays through lanes x0.. of row y.
+template <class L>
+struct LaneHits {
+    typename L::Float w, hx, hy, hz;
+    typename L::Int hit; // -1 where the ray meets the sphere
+};
+
+template <class L>
+[[gnu::always_inline]] inline LaneHits<L> castRays(const Geometry& g, int y, int x0) {
+    using F = typename L::Float;
+    const F x = F{} + float(x0) + L::Iota();
+    F qx, qy, qz;
+    if (g.perspective) {
+        const float e = g.invScale * g.centreDepth;
+        const float f = g.invDistance * e;
+        qx = f * ((x - g.centreX) * g.invScale);
+        qy = F{} + (f * g.invScale) * (float(y) - g.centreY);
+        qz = F{} + e;
+    } else {
+        qx = (x - g.centreX) * g.invScale;
+        qy = F{} + (float(y) - g.centreY) * g.invScale;
+        qz = F{} + g.centreDepth * g.invScale;
+    }
+    const F dx = qx - g.eyeX;
+    const F dy = qy - g.eyeY;
+    const F dz = qz - g.eyeZ;
+    const F a = dx * dx + dy * dy + dz * dz;
+    const F b = g.ox * dx + g.oy * dy + g.oz * dz;
+    const F discriminant = b * b - a * g.c0;
+    LaneHits<L> out;
+    out.hit = (a != 0.0f) & (discriminant >= 0.0f);
+    const F t = (-b - L::Sqrt(discriminant)) / a;
+    out.hx = g.eyeX + t * dx;
+    out.hy = g.eyeY + t * dy;
+    out.hz = g.eyeZ + t * dz;
+    out.w = 1.0f / (g.scale * out.hz);
+    return out;
+}
+
+// EncodePixel of a lane colour: trunc(channel x 255), 0 below 0 (and for
+// NaN), 255 from 255 on.
+template <class L>
+[[gnu::always_inline]] inline typename L::Int encodeChannel(typename L::Float value) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    const F scaled = value * 255.0f;
+    const I positive = scaled >= 0.0f;
+    const F limited = scaled >= 255.0f ? F{} + 255.0f : scaled;
+    const I whole = __builtin_convertvector(positive ? limited : F{}, I);
+    return whole;
+}
+
+template <class L>
+[[gnu::always_inline]] inline typename L::Int shade(const Geometry& g, const Shading& s,
+                                                    const LaneHits<L>& h) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    if (s.unlit)
+        return I{} + int32_t(s.unlitPixel);
+    const F nx = h.hx - g.centreViewX;
+    const F ny = h.hy - g.centreViewY;
+    const F nz = h.hz - g.centreViewZ;
+    F lengths = s.lightLength * L::Sqrt(nx * nx + ny * ny + nz * nz);
+    lengths = lengths == 0.0f ? F{} + 0.00001f : lengths;
+    const F cosine = (s.lightX * nx + s.lightY * ny + s.lightZ * nz) / lengths;
+    const F factor = cosine <= 0.0f ? F{} + s.ambient : s.ambient + cosine * s.diffuse;
+    return encodeChannel<L>(s.base.red * factor) << 16 | encodeChannel<L>(s.base.green * factor) << 8 |
+           encodeChannel<L>(s.base.blue * factor);
+}
+
+// Lanes of a block that lie within the row.
+template <class L>
+[[gnu::always_inline]] inline typename L::Int inRow(int x0, int last) {
+    using F = typename L::Float;
+    return (F{} + float(x0) + L::Iota()) <= float(last);
+}
+
+template <class L>
+[[gnu::always_inline]] inline void storePixels(uint32_t* pixels, typename L::Int colour,
+                                               uint32_t bits) {
+    for (int i = 0; i < L::kCount; ++i)
+        if (bits & (1u << i))
+            pixels[i] = uint32_t(colour[i]);
+}
+
+// Every lane of the row has a stored w above the bound: nothing of the
+// sphere shows there.
+template <class L>
+[[gnu::always_inline]] inline bool hidden(const Geometry& g, const float* depth, int x0,
+                                          int last) {
+    using F = typename L::Float;
+    return simd::bitsOf((simd::load<F>(depth) > g.wBound) | ~inRow<L>(x0, last)) ==
+           (1u << L::kCount) - 1;
+}
+
+// Rows are processed in blocks of lanes; the last block of a row may reach
+// past its end into the rest of the surface row (or the padding the caller
+// guarantees), but only lanes inside the row are ever written.
+template <class L>
+[[gnu::always_inline]] inline void depthRowWith(const Geometry& g, const Row& row) {
+    using F = typename L::Float;
+    for (int x0 = row.first; x0 <= row.last; x0 += L::kCount) {
+        float* depth = row.depth + x0;
+        if (hidden<L>(g, depth, x0, row.last))
+            continue;
+        const LaneHits<L> h = castRays<L>(g, row.y, x0);
+        const F stored = simd::load<F>(depth);
+        const uint32_t bits = simd::bitsOf(h.hit & (stored < h.w) & inRow<L>(x0, row.last));
+        for (int i = 0; i < L::kCount; ++i)
+            if (bits & (1u << i))
+                depth[i] = h.w[i];
+    }
+}
+
+template <class L>
+[[gnu::always_inline]] inline void resolveRowWith(const Geometry& g, const Shading& s,
+                                                  const Row& row) {
+    using F = typename L::Float;
+    for (int x0 = row.first; x0 <= row.last; x0 += L::kCount) {
+        const float* depth = row.depth + x0;
+        if (hidden<L>(g, depth, x0, row.last))
+            continue;
+        const LaneHits<L> h = castRays<L>(g, row.y, x0);
+        const uint32_t bits =
+            simd::bitsOf(h.hit & (simd::load<F>(depth) == h.w) & inRow<L>(x0, row.last));
+        if (bits)
+            storePixels<L>(row.pixels + x0, shade<L>(g, s, h), bits);
+    }
+}
+
+template <class L>
+[[gnu::always_inline]] inline void immediateRowWith(const Geometry& g, const Shading& s,
+                                                    const Row& row) {
+    using F = typename L::Float;
+    for (int x0 = row.first; x0 <= row.last; x0 += L::kCount) {
+        float* depth = row.depth + x0;
+        const LaneHits<L> h = castRays<L>(g, row.y, x0);
+        const uint32_t bits =
+            simd::bitsOf(h.hit & (simd::load<F>(depth) <= h.w) & inRow<L>(x0, row.last));
+        if (!bits)
+            continue;
+        storePixels<L>(row.pixels + x0, shade<L>(g, s, h), bits);
+        for (int i = 0; i < L::kCount; ++i)
+            if (bits & (1u << i))
+                depth[i] = h.w[i];
+    }
+}
+
+[[gnu::target("avx2")]] void depthRowAvx2(const Geometry& g, const Row& row) {
+    depthRowWith<Lanes8>(g, row);
+}
+[[gnu::target("avx2")]] void resolveRowAvx2(const Geometry& g, const Shading& s, const Row& row) {
+    resolveRowWith<Lanes8>(g, s, row);
+}
+[[gnu::target("avx2")]] void immediateRowAvx2(const Geometry& g, const Shading& s, const Row& row) {
+    immediateRowWith<Lanes8>(g, s, row);
+}
+
+bool hasAvx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+} // namespace
+
+void depthRow(const Geometry& g, const Row& row) {
+    if (hasAvx2())
+        depthRowAvx2(g, row);
+    else
+        depthRowWith<Lanes4>(g, row);
+}
+
+void resolveRow(const Geometry& g, const Shading& s, const Row& row) {
+    if (hasAvx2())
+        resolveRowAvx2(g, s, row);
+    else
+        resolveRowWith<Lanes4>(g, s, row);
+}
+
+void immediateRow(const Geometry& g, const Shading& s, const Row& row) {
+    if (hasAvx2())
+        immediateRowAvx2(g, s, row);
+    else
+        immediateRowWith<Lanes4>(g, s, row);
+}
+
+uint32_t hitsOf(const Geometry& g, int y, int first, int count, Hits& hits) {
+    uint32_t bits = 0;
+    for (int done = 0; done < count; done += Lanes4::kCount) {
+        const LaneHits<Lanes4> h = castRays<Lanes4>(g, y, first + done);
+        for (int i = 0; i < Lanes4::kCount && done + i < count; ++i) {
+            hits.w[done + i] = h.w[i];
+            hits.x[done + i] = h.hx[i];
+            hits.y[done + i] = h.hy[i];
+            hits.z[done + i] = h.hz[i];
+            bits |= (h.hit[i] != 0 ? 1u : 0u) << (done + i);
+        }
+    }
+    return bits;
+}
+
+} // namespace quill::sphere
