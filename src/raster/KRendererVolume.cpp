@@ -136,8 +136,9 @@ void KRenderer::DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
     const KVector4& centreView = transformed_[size_t(centre)].view;
     const float centreDepth = transformed_[size_t(centre)].screen.z;
     const KVector4 eyeFromCentre = ViewDirectionToWorld(quill::minus3(eyeView_, centreView));
-    const double support =
-        source.support ? source.support(box.halfX, box.halfY, box.halfZ, type) : -1.0;
+    const double support = source.support && !referencePath_
+                               ? source.support(box.halfX, box.halfY, box.halfZ, type)
+                               : -1.0;
 
     for (int y = top; y <= bottom; ++y) {
         float* depthRow = depth_->Row(y);
