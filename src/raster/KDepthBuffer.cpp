@@ -12,9 +12,11 @@ bool KDepthBuffer::Create(int width, int height) {
         return false;
     try {
         values_.assign(size_t(width) * size_t(height) + kReadPadding, 0.0f);
+        ranks_.assign(values_.size(), kNoRank);
         rowStart_.resize(size_t(height));
     } catch (const std::bad_alloc&) {
         values_.clear();
+        ranks_.clear();
         rowStart_.clear();
         return false;
     }
@@ -27,4 +29,8 @@ bool KDepthBuffer::Create(int width, int height) {
 
 void KDepthBuffer::Clear() {
     std::fill(values_.begin(), values_.end(), 0.0f);
+}
+
+void KDepthBuffer::ClearRanks() {
+    std::fill(ranks_.begin(), ranks_.end(), kNoRank);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,7 @@ public:
     // Floats allocated after the last row, so that vector loops may read a
     // whole block of lanes at the end of any row.
     static constexpr size_t kReadPadding = 16;
+    static constexpr int32_t kNoRank = INT32_MIN;
 
     // False (and an empty buffer) when the size is not positive or the
     // allocation fails.
@@ -38,9 +40,16 @@ public:
     // Every value to 0.0, in one block fill.
     void Clear();
 
+    // Beside each w, the drawing rank of the fragment that stored it, for
+    // frames drawn front to back (see KRenderer). Same layout and padding.
+    [[nodiscard]] int32_t* RankRow(int y) { return ranks_.data() + rowStart_[size_t(y)]; }
+    // Every rank below any object's.
+    void ClearRanks();
+
 private:
     int width_ = 0;
     int height_ = 0;
     std::vector<float> values_;
+    std::vector<int32_t> ranks_;
     std::vector<int32_t> rowStart_;
 };

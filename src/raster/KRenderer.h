@@ -222,11 +222,13 @@ public:
 private:
     // How opaque fragments are handled. A frame made only of opaque
     // fragments (each drawn and stored when nothing nearer is stored) ends
-    // up showing, at every pixel, the last fragment of the greatest w. Such
-    // a frame is drawn in two passes: the first finds the greatest w per
-    // pixel without any colour, the second colours only the fragments that
-    // have it. Frames with anything else are drawn immediately.
-    enum class FragmentPass { Immediate, DepthOnly, Resolve };
+    // up showing, at every pixel, the last fragment (in drawing order) of
+    // the greatest w. Such a frame can be drawn in any order, as long as a
+    // fragment wins when its w is greater, or equal with a drawing rank not
+    // below the stored one: front to back, so that hidden surfaces are found
+    // hidden before they are lit. Frames with anything else are drawn
+    // immediately, in drawing order.
+    enum class FragmentPass { Immediate, FrontToBack };
 
     struct VolumeSlot {
         quill::KVolumeDensityFunction density = nullptr;
@@ -241,26 +243,24 @@ private:
     };
 
     // Frame plumbing
-    // The opaque depth test of the current pass: true when the fragment's
-    // colour is to be written (and, immediately, its depth stored).
-    [[nodiscard]] bool AcceptOpaque(float& stored, float w) const {
-        switch (pass_) {
-        case FragmentPass::Immediate:
-            if (stored <= w) {
-                stored = w;
-                return true;
-            }
-            return false;
-        case FragmentPass::DepthOnly:
-            if (stored < w)
-                stored = w;
-            return false;
-        case FragmentPass::Resolve: return stored == w;
+    // The opaque depth test at pixel (x, y) of the depth buffer: true (and w
+    // stored) when the fragment's colour is to be written.
+    [[nodiscard]] bool AcceptOpaque(int x, int y, float w) const {
+        float& stored = depth_->Row(y)[x];
+        if (pass_ == FragmentPass::Immediate) {
+            if (!(stored <= w))
+                return false;
+            stored = w;
+            return true;
         }
-        return false;
+        int32_t& rank = depth_->RankRow(y)[x];
+        if (!(w > stored || (w == stored && drawRank_ >= rank)))
+            return false;
+        stored = w;
+        rank = drawRank_;
+        return true;
     }
-    [[nodiscard]] bool DrawsColour() const { return pass_ != FragmentPass::DepthOnly; }
-    void RunObjects(bool twoPasses);
+    void RunObjects(bool frontToBack);
     [[nodiscard]] bool HasVertex(int i) const { return i >= 0 && size_t(i) < transformed_.size(); }
     [[nodiscard]] bool HasNormal(int i) const { return i >= 0 && size_t(i) < normals_.size(); }
     [[nodiscard]] bool ViewportIsEmpty() const {
@@ -377,6 +377,8 @@ private:
     bool sortObjects_ = false;
     bool referencePath_ = false;
     FragmentPass pass_ = FragmentPass::Immediate;
+    // The drawing rank of the object being drawn front to back.
+    int32_t drawRank_ = 0;
     bool newTriangle_ = false;
     KColor3 material_{};
     quill::FloatColour faceColour_{};

@@ -42,9 +42,8 @@ void KRenderer::DrawFlatTriangle(int i0, int i1, int i2) {
         return;
     }
 
-    // The depth pass needs no colours.
     const quill::FloatColour base = DecodeColour(material_.colour);
-    if ((material_.flags & kUnlitFaceFlag) || !DrawsColour()) {
+    if (material_.flags & kUnlitFaceFlag) {
         faceColour_ = base;
     } else {
         const KVector4& w0 = vertices_[size_t(i0)];
@@ -177,7 +176,7 @@ void KRenderer::FillFlatSpans() {
             if (!(w <= kNearW))
                 continue;
             if (!translucent) {
-                if (AcceptOpaque(depthRow[x], w))
+                if (AcceptOpaque(x, row, w))
                     *PixelAt(x, row) = pixel;
             } else if (depthRow[x] <= w) {
                 uint32_t* target = PixelAt(x, row);

@@ -63,7 +63,7 @@ void KRenderer::DrawLabel(int v, const KStr& text, int font, int size, int align
             // cut away: nothing happens there.
             const int x = left + i;
             const int y = top + j;
-            if (depth_->Contains(x, y) && AcceptOpaque(depth_->Row(y)[x], w))
+            if (depth_->Contains(x, y) && AcceptOpaque(x, y, w))
                 targetSurface_->SetPixel(x, y, colour);
         }
         // Leave the surface blank for the next label.

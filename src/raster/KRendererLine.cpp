@@ -129,7 +129,7 @@ void KRenderer::DrawLine(int a, int b) {
         if (w >= kFarW && w <= kNearW && InViewport(x, y)) {
             if (!testDepth) {
                 *PixelAt(x, y) = pixel;
-            } else if (AcceptOpaque(depth_->Row(y)[x], w)) {
+            } else if (AcceptOpaque(x, y, w)) {
                 *PixelAt(x, y) = pixel;
             }
         }

@@ -32,10 +32,9 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
     sortList_.clear();
 }
 
-// The depth pass may run in any order, since the greatest w of a pixel does
-// not depend on it; near to far lets the nearest surfaces hide the rest
-// early. The colour pass keeps the drawing order.
-void KRenderer::RunObjects(bool twoPasses) {
+// Frames of opaque fragments only are drawn near to far, each object with its
+// rank in the drawing order; anything else in the drawing order itself.
+void KRenderer::RunObjects(bool frontToBack) {
     const size_t count = sortList_.size();
     // Objects are drawn out of memory order; asking for the coming objects'
     // data early keeps the drawing from waiting on memory: first the object,
@@ -54,22 +53,23 @@ void KRenderer::RunObjects(bool twoPasses) {
         MakeCurrent(object->vertices.Items(), object->normals.Items(), entry.first, entry.count);
         RunDisplayList(object);
     };
-    if (twoPasses) {
-        pass_ = FragmentPass::DepthOnly;
+    if (frontToBack) {
+        pass_ = FragmentPass::FrontToBack;
+        depth_->ClearRanks();
         for (size_t i = count; i-- > 0;) {
             if (i >= kObjectAhead)
                 prefetch(i - kObjectAhead, i - kArraysAhead);
+            drawRank_ = int32_t(i);
             draw(sortList_[i]);
         }
-        pass_ = FragmentPass::Resolve;
-        depthTiles_.RefreshAll(*depth_);
+        pass_ = FragmentPass::Immediate;
+        return;
     }
     for (size_t i = 0; i < count; ++i) {
         if (i + kObjectAhead < count)
             prefetch(i + kObjectAhead, i + kArraysAhead);
         draw(sortList_[i]);
     }
-    pass_ = FragmentPass::Immediate;
 }
 
 // Lays the transformed vertices out in drawing order, so that drawing reads

@@ -69,7 +69,7 @@ void KRenderer::DrawPointAt(float x, float y, float zs) {
     const float w = 1.0f / zs;
     bool visible = true;
     if (fillMode_ != kWireFrame)
-        visible = AcceptOpaque(depth_->Row(py)[px], w);
+        visible = AcceptOpaque(px, py, w);
     const bool marked = (material_.flags & kMarkerFlag) != 0;
     if (!marked && !visible)
         return;

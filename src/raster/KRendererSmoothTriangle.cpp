@@ -69,8 +69,7 @@ void KRenderer::DrawSmoothTriangle(int i0, int i1, int i2, int m0, int m1, int m
 
     const FloatColour base = DecodeColour(material_.colour);
     std::array<FloatColour, 3> colourOverDepth;
-    // The depth pass needs no colours.
-    for (size_t k = 0; k < 3 && DrawsColour(); ++k) {
+    for (size_t k = 0; k < 3; ++k) {
         const FloatColour lit = LightColour(vertices_[size_t(index[k])], normals_[size_t(normal[k])],
                                             base, material_, quill::LightSpace::World);
         colourOverDepth[k] = dividedBy(lit, screen[k].z);
@@ -206,9 +205,8 @@ void KRenderer::FillSmoothSpans() {
         }
         if (xe > lastX)
             xe = lastX;
-        float* depthRow = depth_->Row(row);
         for (int x = xs; x <= xe; ++x, w += step, cs = plus(cs, colourStep)) {
-            if (w <= kNearW && AcceptOpaque(depthRow[x], w))
+            if (w <= kNearW && AcceptOpaque(x, row, w))
                 *PixelAt(x, row) = EncodePixel(dividedBy(cs, w));
         }
     }

@@ -171,17 +171,18 @@ void KRenderer::DrawSphere(int centre, int surface, int orientation) {
         if (!reach.Columns(y, row.first, row.last))
             continue;
         row.depth = depth_->Row(y);
+        row.ranks = depth_->RankRow(y);
+        row.rank = drawRank_;
         row.pixels = PixelAt(0, y);
-        if (pass_ == FragmentPass::DepthOnly)
-            quill::sphere::depthRow(g, row);
-        else if (common && !translucent && pass_ == FragmentPass::Resolve)
-            quill::sphere::resolveRow(g, shading, row);
-        else if (common && !translucent)
-            quill::sphere::immediateRow(g, shading, row);
-        else
+        if (!common || translucent)
             SphereRowByLanes(g, row, cv);
+        else if (pass_ == FragmentPass::FrontToBack)
+            quill::sphere::frontToBackRow(g, shading, row);
+        else
+            quill::sphere::immediateRow(g, shading, row);
     }
-    if (pass_ == FragmentPass::DepthOnly)
+    // Drawn front to back, what lies behind this sphere may now be hidden.
+    if (pass_ == FragmentPass::FrontToBack)
         depthTiles_.Refresh(*depth_, left, top, right, bottom);
 }
 
@@ -201,12 +202,11 @@ void KRenderer::SphereRowByLanes(const quill::sphere::Geometry& g, const quill::
             if (!(bits & (1u << i)))
                 continue;
             const float w = hits.w[i];
-            float& stored = row.depth[x0 + i];
             uint32_t* pixel = row.pixels + x0 + i;
             if (translucent) {
-                if (!(stored <= w))
+                if (!(row.depth[x0 + i] <= w))
                     continue;
-            } else if (!AcceptOpaque(stored, w)) {
+            } else if (!AcceptOpaque(x0 + i, row.y, w)) {
                 continue;
             }
             const KVector4 hit{hits.x[i], hits.y[i], hits.z[i], 1.0f};

@@ -22,16 +22,28 @@ struct Lanes4 {
     using Int = Int4;
     static Float Sqrt(Float v) { return __builtin_ia32_sqrtps(v); }
     static Float Iota() { return Float{0, 1, 2, 3}; }
+    // One bit per lane, lane 0 in bit 0.
+    static uint32_t Bits(Int mask) { return uint32_t(__builtin_ia32_movmskps(Float(mask))); }
+    // Writes the lanes whose mask is set, and nothing else.
+    static void StoreMasked(uint32_t* target, Int mask, Int value) {
+        for (int i = 0; i < kCount; ++i)
+            if (mask[i])
+                target[i] = uint32_t(value[i]);
+    }
 };
 
 struct Lanes8 {
     static constexpr int kCount = 8;
     using Float = Float8;
     using Int = Int8;
-    __attribute__((target("avx"))) static Float Sqrt(Float v) {
-        return __builtin_ia32_sqrtps256(v);
-    }
+    [[gnu::target("avx")]] static Float Sqrt(Float v) { return __builtin_ia32_sqrtps256(v); }
     static Float Iota() { return Float{0, 1, 2, 3, 4, 5, 6, 7}; }
+    [[gnu::target("avx")]] static uint32_t Bits(Int mask) {
+        return uint32_t(__builtin_ia32_movmskps256(Float(mask)));
+    }
+    [[gnu::target("avx2")]] static void StoreMasked(uint32_t* target, Int mask, Int value) {
+        __builtin_ia32_maskstored256(reinterpret_cast<Int*>(target), mask, value);
+    }
 };
 
 template <class V>
@@ -46,13 +58,17 @@ inline void store(float* target, V value) {
     std::memcpy(target, &value, sizeof value);
 }
 
-// A mask as one bit per lane (lane 0 in bit 0).
-template <class I>
-inline uint32_t bitsOf(I mask) {
-    uint32_t bits = 0;
-    for (int i = 0; i < int(sizeof(I) / sizeof(int32_t)); ++i)
-        bits |= (mask[i] != 0 ? 1u : 0u) << i;
-    return bits;
+template <class V>
+inline V loadInt(const int32_t* source) {
+    V value;
+    std::memcpy(&value, source, sizeof value);
+    return value;
 }
+
+template <class V>
+inline void storeInt(int32_t* target, V value) {
+    std::memcpy(target, &value, sizeof value);
+}
+
 
 } // namespace quill::simd

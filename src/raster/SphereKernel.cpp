@@ -87,13 +87,6 @@ template <class L>
     return (F{} + float(x0) + L::Iota()) <= float(last);
 }
 
-template <class L>
-[[gnu::always_inline]] inline void storePixels(uint32_t* pixels, typename L::Int colour,
-                                               uint32_t bits) {
-    for (int i = 0; i < L::kCount; ++i)
-        if (bits & (1u << i))
-            pixels[i] = uint32_t(colour[i]);
-}
 
 // Every lane of the row has a stored w above the bound: nothing of the
 // sphere shows there.
@@ -101,42 +94,34 @@ template <class L>
 [[gnu::always_inline]] inline bool hidden(const Geometry& g, const float* depth, int x0,
                                           int last) {
     using F = typename L::Float;
-    return simd::bitsOf((simd::load<F>(depth) > g.wBound) | ~inRow<L>(x0, last)) ==
+    return L::Bits((simd::load<F>(depth) > g.wBound) | ~inRow<L>(x0, last)) ==
            (1u << L::kCount) - 1;
 }
 
 // Rows are processed in blocks of lanes; the last block of a row may reach
-// past its end into the rest of the surface row (or the padding the caller
-// guarantees), but only lanes inside the row are ever written.
+// past its end into the rest of the surface row (or the padding the depth
+// buffer has), but only lanes inside the row are ever changed.
 template <class L>
-[[gnu::always_inline]] inline void depthRowWith(const Geometry& g, const Row& row) {
+[[gnu::always_inline]] inline void frontToBackRowWith(const Geometry& g, const Shading& s,
+                                                      const Row& row) {
     using F = typename L::Float;
+    using I = typename L::Int;
     for (int x0 = row.first; x0 <= row.last; x0 += L::kCount) {
         float* depth = row.depth + x0;
         if (hidden<L>(g, depth, x0, row.last))
             continue;
         const LaneHits<L> h = castRays<L>(g, row.y, x0);
         const F stored = simd::load<F>(depth);
-        const uint32_t bits = simd::bitsOf(h.hit & (stored < h.w) & inRow<L>(x0, row.last));
-        for (int i = 0; i < L::kCount; ++i)
-            if (bits & (1u << i))
-                depth[i] = h.w[i];
-    }
-}
-
-template <class L>
-[[gnu::always_inline]] inline void resolveRowWith(const Geometry& g, const Shading& s,
-                                                  const Row& row) {
-    using F = typename L::Float;
-    for (int x0 = row.first; x0 <= row.last; x0 += L::kCount) {
-        const float* depth = row.depth + x0;
-        if (hidden<L>(g, depth, x0, row.last))
+        const I storedRank = simd::loadInt<I>(row.ranks + x0);
+        const I wins = h.hit & inRow<L>(x0, row.last) &
+                       ((h.w > stored) | ((h.w == stored) & (row.rank >= storedRank)));
+        if (!L::Bits(wins))
             continue;
-        const LaneHits<L> h = castRays<L>(g, row.y, x0);
-        const uint32_t bits =
-            simd::bitsOf(h.hit & (simd::load<F>(depth) == h.w) & inRow<L>(x0, row.last));
-        if (bits)
-            storePixels<L>(row.pixels + x0, shade<L>(g, s, h), bits);
+        L::StoreMasked(row.pixels + x0, wins, shade<L>(g, s, h));
+        // The depth and rank rows have room after their ends: whole blocks
+        // may be stored.
+        simd::store(depth, wins ? h.w : stored);
+        simd::storeInt(row.ranks + x0, wins ? (I{} + row.rank) : storedRank);
     }
 }
 
@@ -147,22 +132,18 @@ template <class L>
     for (int x0 = row.first; x0 <= row.last; x0 += L::kCount) {
         float* depth = row.depth + x0;
         const LaneHits<L> h = castRays<L>(g, row.y, x0);
-        const uint32_t bits =
-            simd::bitsOf(h.hit & (simd::load<F>(depth) <= h.w) & inRow<L>(x0, row.last));
-        if (!bits)
+        const F stored = simd::load<F>(depth);
+        const auto passes = h.hit & (stored <= h.w) & inRow<L>(x0, row.last);
+        if (!L::Bits(passes))
             continue;
-        storePixels<L>(row.pixels + x0, shade<L>(g, s, h), bits);
-        for (int i = 0; i < L::kCount; ++i)
-            if (bits & (1u << i))
-                depth[i] = h.w[i];
+        L::StoreMasked(row.pixels + x0, passes, shade<L>(g, s, h));
+        simd::store(depth, passes ? h.w : stored);
     }
 }
 
-[[gnu::target("avx2")]] void depthRowAvx2(const Geometry& g, const Row& row) {
-    depthRowWith<Lanes8>(g, row);
-}
-[[gnu::target("avx2")]] void resolveRowAvx2(const Geometry& g, const Shading& s, const Row& row) {
-    resolveRowWith<Lanes8>(g, s, row);
+[[gnu::target("avx2")]] void frontToBackRowAvx2(const Geometry& g, const Shading& s,
+                                                const Row& row) {
+    frontToBackRowWith<Lanes8>(g, s, row);
 }
 [[gnu::target("avx2")]] void immediateRowAvx2(const Geometry& g, const Shading& s, const Row& row) {
     immediateRowWith<Lanes8>(g, s, row);
@@ -175,18 +156,11 @@ bool hasAvx2() {
 
 } // namespace
 
-void depthRow(const Geometry& g, const Row& row) {
+void frontToBackRow(const Geometry& g, const Shading& s, const Row& row) {
     if (hasAvx2())
-        depthRowAvx2(g, row);
+        frontToBackRowAvx2(g, s, row);
     else
-        depthRowWith<Lanes4>(g, row);
-}
-
-void resolveRow(const Geometry& g, const Shading& s, const Row& row) {
-    if (hasAvx2())
-        resolveRowAvx2(g, s, row);
-    else
-        resolveRowWith<Lanes4>(g, s, row);
+        frontToBackRowWith<Lanes4>(g, s, row);
 }
 
 void immediateRow(const Geometry& g, const Shading& s, const Row& row) {

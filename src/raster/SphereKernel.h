@@ -43,14 +43,15 @@ struct Row {
     int first = 0;
     int last = 0;
     float* depth = nullptr;      // depth row, indexed by x
+    int32_t* ranks = nullptr;    // drawing ranks beside the depths
     uint32_t* pixels = nullptr;  // pixel row, indexed by x
+    int32_t rank = 0;            // the sphere's own drawing rank
 };
 
-// Depth pass: stores w where it is greater than what is stored.
-void depthRow(const Geometry& g, const Row& row);
-// Colour pass: colours the pixels whose stored w is exactly this sphere's.
-void resolveRow(const Geometry& g, const Shading& s, const Row& row);
-// One pass for an opaque sphere: colours and stores where stored <= w.
+// Drawing front to back: colours and stores where w is greater than what is
+// stored, or equal to it with a rank not below the stored one.
+void frontToBackRow(const Geometry& g, const Shading& s, const Row& row);
+// Drawing in order: colours and stores where the stored w <= w.
 void immediateRow(const Geometry& g, const Shading& s, const Row& row);
 
 // The pixels of a row where the ray hits, for the lanes first..first+count-1
