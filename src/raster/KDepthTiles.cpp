@@ -3,6 +3,7 @@
 #include "raster/KDepthBuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 void KDepthTiles::Create(int width, int height) {
     width_ = std::max(width, 0);
@@ -26,23 +27,36 @@ void KDepthTiles::Refresh(const KDepthBuffer& depth, int left, int top, int righ
         const int y1 = std::min(y0 + kTileSize, height_);
         for (int tx = left; tx <= right; ++tx) {
             const int x0 = tx * kTileSize;
-            const int x1 = std::min(x0 + kTileSize, width_);
-            // Column-wise first, so that the inner loop is one vector wide.
-            float columns[kTileSize]{};
-            const int width = x1 - x0;
-            for (int x = 0; x < width; ++x)
-                columns[x] = depth.Row(y0)[x0 + x];
-            for (int y = y0 + 1; y < y1; ++y) {
-                const float* row = depth.Row(y) + x0;
-                for (int x = 0; x < width; ++x)
-                    columns[x] = row[x] < columns[x] ? row[x] : columns[x];
-            }
-            float lowest = columns[0];
-            for (int x = 1; x < width; ++x)
-                lowest = columns[x] < lowest ? columns[x] : lowest;
-            lowest_[size_t(ty) * size_t(columns_) + size_t(tx)] = lowest;
+            lowest_[size_t(ty) * size_t(columns_) + size_t(tx)] =
+                x0 + kTileSize <= width_ ? LowestOfFullWidthTile(depth, x0, y0, y1)
+                                         : LowestOfTile(depth, x0, std::min(x0 + kTileSize, width_),
+                                                        y0, y1);
         }
     }
+}
+
+// A tile a whole vector wide: column minimums first, across rows.
+float KDepthTiles::LowestOfFullWidthTile(const KDepthBuffer& depth, int x0, int y0, int y1) {
+    using Lanes = float __attribute__((vector_size(kTileSize * sizeof(float))));
+    Lanes lowest;
+    std::memcpy(&lowest, depth.Row(y0) + x0, sizeof lowest);
+    for (int y = y0 + 1; y < y1; ++y) {
+        Lanes row;
+        std::memcpy(&row, depth.Row(y) + x0, sizeof row);
+        lowest = row < lowest ? row : lowest;
+    }
+    float result = lowest[0];
+    for (int i = 1; i < kTileSize; ++i)
+        result = lowest[i] < result ? lowest[i] : result;
+    return result;
+}
+
+float KDepthTiles::LowestOfTile(const KDepthBuffer& depth, int x0, int x1, int y0, int y1) {
+    float result = depth.Row(y0)[x0];
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            result = depth.Row(y)[x] < result ? depth.Row(y)[x] : result;
+    return result;
 }
 
 void KDepthTiles::RefreshAll(const KDepthBuffer& depth) {

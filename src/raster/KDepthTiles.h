@@ -25,6 +25,9 @@ public:
     [[nodiscard]] bool Hides(int left, int top, int right, int bottom, float wMax) const;
 
 private:
+    static float LowestOfFullWidthTile(const KDepthBuffer& depth, int x0, int y0, int y1);
+    static float LowestOfTile(const KDepthBuffer& depth, int x0, int x1, int y0, int y1);
+
     int columns_ = 0;
     int rows_ = 0;
     int width_ = 0;

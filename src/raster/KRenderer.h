@@ -363,6 +363,11 @@ private:
     std::vector<quill::TransformedVertex> transformStore_;
     std::vector<SortEntry> sortList_;
     std::vector<quill::TransformedVertex> gatherStore_;
+    // Working room of the depth sort, kept between frames.
+    std::vector<SortEntry> sortedList_;
+    std::vector<float> sortDepths_;
+    std::vector<uint32_t> sortOrder_;
+    std::vector<uint64_t> sortScratch_;
 
     // Lights
     KVector4 light1_{};

@@ -1,6 +1,7 @@
 // Drawing a whole scene: every object is transformed first, then the objects
 // are drawn far to near, so that translucent objects (which write no depth)
 // blend over what lies behind them.
+#include "raster/DepthOrder.h"
 #include "raster/KRenderer.h"
 #include "scene/KObject3D.h"
 #include "scene/KScene3D.h"
@@ -89,6 +90,12 @@ void KRenderer::GatherInDrawingOrder() {
 // Largest depth first; objects of equal depth keep their scene order, so
 // the same scene always draws the same way.
 void KRenderer::SortFarToNear() {
-    std::stable_sort(sortList_.begin(), sortList_.end(),
-                     [](const SortEntry& a, const SortEntry& b) { return a.index.depth > b.index.depth; });
+    sortDepths_.resize(sortList_.size());
+    for (size_t i = 0; i < sortList_.size(); ++i)
+        sortDepths_[i] = sortList_[i].index.depth;
+    quill::orderFarToNear(sortDepths_, sortOrder_, sortScratch_);
+    sortedList_.resize(sortList_.size());
+    for (size_t i = 0; i < sortOrder_.size(); ++i)
+        sortedList_[i] = sortList_[sortOrder_[i]];
+    sortList_.swap(sortedList_);
 }

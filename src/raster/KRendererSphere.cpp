@@ -165,6 +165,8 @@ void KRenderer::DrawSphere(int centre, int surface, int orientation) {
     const bool translucent = material_.translucency != 0;
 
     const RowReach reach(g, left, right);
+    int firstWritten = bottom + 1;
+    int lastWritten = top - 1;
     for (int y = top; y <= bottom; ++y) {
         quill::sphere::Row row;
         row.y = y;
@@ -174,16 +176,20 @@ void KRenderer::DrawSphere(int centre, int surface, int orientation) {
         row.ranks = depth_->RankRow(y);
         row.rank = drawRank_;
         row.pixels = PixelAt(0, y);
-        if (!common || translucent)
+        if (!common || translucent) {
             SphereRowByLanes(g, row, cv);
-        else if (pass_ == FragmentPass::FrontToBack)
-            quill::sphere::frontToBackRow(g, shading, row);
-        else
+        } else if (pass_ == FragmentPass::FrontToBack) {
+            if (quill::sphere::frontToBackRow(g, shading, row)) {
+                firstWritten = std::min(firstWritten, y);
+                lastWritten = y;
+            }
+        } else {
             quill::sphere::immediateRow(g, shading, row);
+        }
     }
     // Drawn front to back, what lies behind this sphere may now be hidden.
-    if (pass_ == FragmentPass::FrontToBack)
-        depthTiles_.Refresh(*depth_, left, top, right, bottom);
+    if (firstWritten <= lastWritten)
+        depthTiles_.Refresh(*depth_, left, firstWritten, right, lastWritten);
 }
 
 // Rows of spheres with uncommon materials: the hits come from the vector

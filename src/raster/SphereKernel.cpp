@@ -102,10 +102,11 @@ template <class L>
 // past its end into the rest of the surface row (or the padding the depth
 // buffer has), but only lanes inside the row are ever changed.
 template <class L>
-[[gnu::always_inline]] inline void frontToBackRowWith(const Geometry& g, const Shading& s,
+[[gnu::always_inline]] inline bool frontToBackRowWith(const Geometry& g, const Shading& s,
                                                       const Row& row) {
     using F = typename L::Float;
     using I = typename L::Int;
+    bool wrote = false;
     for (int x0 = row.first; x0 <= row.last; x0 += L::kCount) {
         float* depth = row.depth + x0;
         if (hidden<L>(g, depth, x0, row.last))
@@ -117,12 +118,14 @@ template <class L>
                        ((h.w > stored) | ((h.w == stored) & (row.rank >= storedRank)));
         if (!L::Bits(wins))
             continue;
+        wrote = true;
         L::StoreMasked(row.pixels + x0, wins, shade<L>(g, s, h));
         // The depth and rank rows have room after their ends: whole blocks
         // may be stored.
         simd::store(depth, wins ? h.w : stored);
         simd::storeInt(row.ranks + x0, wins ? (I{} + row.rank) : storedRank);
     }
+    return wrote;
 }
 
 template <class L>
@@ -141,9 +144,9 @@ template <class L>
     }
 }
 
-[[gnu::target("avx2")]] void frontToBackRowAvx2(const Geometry& g, const Shading& s,
+[[gnu::target("avx2")]] bool frontToBackRowAvx2(const Geometry& g, const Shading& s,
                                                 const Row& row) {
-    frontToBackRowWith<Lanes8>(g, s, row);
+    return frontToBackRowWith<Lanes8>(g, s, row);
 }
 [[gnu::target("avx2")]] void immediateRowAvx2(const Geometry& g, const Shading& s, const Row& row) {
     immediateRowWith<Lanes8>(g, s, row);
@@ -156,11 +159,10 @@ bool hasAvx2() {
 
 } // namespace
 
-void frontToBackRow(const Geometry& g, const Shading& s, const Row& row) {
+bool frontToBackRow(const Geometry& g, const Shading& s, const Row& row) {
     if (hasAvx2())
-        frontToBackRowAvx2(g, s, row);
-    else
-        frontToBackRowWith<Lanes4>(g, s, row);
+        return frontToBackRowAvx2(g, s, row);
+    return frontToBackRowWith<Lanes4>(g, s, row);
 }
 
 void immediateRow(const Geometry& g, const Shading& s, const Row& row) {

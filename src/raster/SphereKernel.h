@@ -50,7 +50,8 @@ struct Row {
 
 // Drawing front to back: colours and stores where w is greater than what is
 // stored, or equal to it with a rank not below the stored one.
-void frontToBackRow(const Geometry& g, const Shading& s, const Row& row);
+// Returns whether any pixel of the row was written.
+bool frontToBackRow(const Geometry& g, const Shading& s, const Row& row);
 // Drawing in order: colours and stores where the stored w <= w.
 void immediateRow(const Geometry& g, const Shading& s, const Row& row);
 
