@@ -35,20 +35,29 @@ void KDepthTiles::Refresh(const KDepthBuffer& depth, int left, int top, int righ
     }
 }
 
-// A tile a whole vector wide: column minimums first, across rows.
+// A tile two vectors of four wide: column minimums first, across rows, then
+// the lanes folded by shuffles.
 float KDepthTiles::LowestOfFullWidthTile(const KDepthBuffer& depth, int x0, int y0, int y1) {
-    using Lanes = float __attribute__((vector_size(kTileSize * sizeof(float))));
-    Lanes lowest;
-    std::memcpy(&lowest, depth.Row(y0) + x0, sizeof lowest);
+    using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+    static_assert(kTileSize == 8);
+    Lanes left;
+    Lanes right;
+    std::memcpy(&left, depth.Row(y0) + x0, sizeof left);
+    std::memcpy(&right, depth.Row(y0) + x0 + 4, sizeof right);
     for (int y = y0 + 1; y < y1; ++y) {
-        Lanes row;
-        std::memcpy(&row, depth.Row(y) + x0, sizeof row);
-        lowest = row < lowest ? row : lowest;
+        Lanes rowLeft;
+        Lanes rowRight;
+        std::memcpy(&rowLeft, depth.Row(y) + x0, sizeof rowLeft);
+        std::memcpy(&rowRight, depth.Row(y) + x0 + 4, sizeof rowRight);
+        left = rowLeft < left ? rowLeft : left;
+        right = rowRight < right ? rowRight : right;
     }
-    float result = lowest[0];
-    for (int i = 1; i < kTileSize; ++i)
-        result = lowest[i] < result ? lowest[i] : result;
-    return result;
+    Lanes lowest = right < left ? right : left;
+    Lanes swapped = __builtin_shufflevector(lowest, lowest, 2, 3, 0, 1);
+    lowest = swapped < lowest ? swapped : lowest;
+    swapped = __builtin_shufflevector(lowest, lowest, 1, 0, 3, 2);
+    lowest = swapped < lowest ? swapped : lowest;
+    return lowest[0];
 }
 
 float KDepthTiles::LowestOfTile(const KDepthBuffer& depth, int x0, int x1, int y0, int y1) {
