@@ -25,6 +25,7 @@ bool KRenderer::Attach(KDIB* target, quill::LabelTextPainter* labelPainter) {
     if (!depth->Create(target->Width(), target->Height()) || !spans->Create(target->Height()))
         return false;
     depthTiles_.Create(target->Width(), target->Height());
+    rankBase_ = 0;
     labelSurface_ = std::move(labelSurface);
     depth_ = std::move(depth);
     spans_ = std::move(spans);

@@ -382,8 +382,10 @@ private:
     bool sortObjects_ = false;
     bool referencePath_ = false;
     FragmentPass pass_ = FragmentPass::Immediate;
-    // The drawing rank of the object being drawn front to back.
+    // The drawing rank of the object being drawn front to back, and the first
+    // rank of the current frame.
     int32_t drawRank_ = 0;
+    int32_t rankBase_ = 0;
     bool newTriangle_ = false;
     KColor3 material_{};
     quill::FloatColour faceColour_{};

@@ -7,6 +7,8 @@
 #include "scene/KScene3D.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 float KRenderer::TransformObject(const KObject3D& object) {
     return TransformVertices(object.vertices.Items(), object.normals.Items());
@@ -56,13 +58,20 @@ void KRenderer::RunObjects(bool frontToBack) {
     };
     if (frontToBack) {
         pass_ = FragmentPass::FrontToBack;
-        depth_->ClearRanks();
+        // Ranks grow from frame to frame, so those left by earlier frames are
+        // below every rank of this one and need no clearing; only when they
+        // would run out are they all cleared.
+        if (int64_t(rankBase_) + int64_t(count) + 1 >= int64_t(INT32_MAX)) {
+            depth_->ClearRanks();
+            rankBase_ = 0;
+        }
         for (size_t i = count; i-- > 0;) {
             if (i >= kObjectAhead)
                 prefetch(i - kObjectAhead, i - kArraysAhead);
-            drawRank_ = int32_t(i);
+            drawRank_ = rankBase_ + int32_t(i);
             draw(sortList_[i]);
         }
+        rankBase_ += int32_t(count) + 1;
         pass_ = FragmentPass::Immediate;
         return;
     }

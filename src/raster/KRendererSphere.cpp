@@ -23,77 +23,9 @@ constexpr uint32_t kLightingModelMask = 7;
 constexpr uint32_t kUnlitModel = 2;
 constexpr uint32_t kSpecularModel = 1;
 constexpr uint32_t kHeadlightFlag = 0x800;
-// Rounding moves the computed silhouette by far less than a pixel; rows are
-// evaluated this many pixels beyond it on either side.
-constexpr int kSilhouetteMargin = 2;
 // The computed w of a hit stays far within this fraction above the w of the
 // sphere's nearest point.
 constexpr float kBoundMargin = 1e-3f;
-
-// Where on each row a ray can meet the sphere. The discriminant of the
-// per-pixel loop is a quadratic in the ray's x; its roots, solved in double
-// precision from the same quantities, bound the row's hits. Rounding moves
-// the computed silhouette by far less than the margin.
-class RowReach {
-public:
-    RowReach(const quill::sphere::Geometry& g, int left, int right) : g_(g), left_(left), right_(right) {
-        // Narrow rows are evaluated whole: two or three blocks of lanes cost
-        // less than the solving.
-        if (right - left + 1 <= kNarrowRow || g.c0 <= 0.0f)
-            return;
-        alpha_ = g.invScale;
-        yScale_ = g.invScale;
-        dz_ = double(g.centreDepth) * g.invScale;
-        if (g.perspective) {
-            const double f = double(g.invDistance) * (double(g.invScale) * g.centreDepth);
-            alpha_ = f * g.invScale;
-            yScale_ = alpha_;
-            dz_ = double(g.invScale) * g.centreDepth;
-        }
-        beta_ = -double(g.centreX) * alpha_ - g.eyeX;
-        dz_ -= g.eyeZ;
-        quadratic_ = double(g.ox) * g.ox - g.c0;
-        // An opening upwards (or a flat one) bounds nothing: evaluate it all.
-        solves_ = quadratic_ < 0.0 && alpha_ > 0.0;
-    }
-
-    // The columns of row y that can be hit; false when none.
-    bool Columns(int y, int& first, int& last) const {
-        first = left_;
-        last = right_;
-        if (!solves_)
-            return true;
-        const double dy = (double(y) - g_.centreY) * yScale_ - g_.eyeY;
-        const double k1 = dy * dy + dz_ * dz_;
-        const double k2 = double(g_.oy) * dy + double(g_.oz) * dz_;
-        const double half = double(g_.ox) * k2;
-        const double constant = k2 * k2 - double(g_.c0) * k1;
-        const double quarter = half * half - quadratic_ * constant;
-        // With no real root only the tangent point itself may round in.
-        const double root = quarter > 0.0 ? std::sqrt(quarter) : 0.0;
-        const double xLow = ((-half + root) / quadratic_ - beta_) / alpha_;
-        const double xHigh = ((-half - root) / quadratic_ - beta_) / alpha_;
-        if (!(xLow > double(left_) - kFar) || !(xHigh < double(right_) + kFar))
-            return true;
-        first = std::max(left_, int(std::floor(xLow)) - kSilhouetteMargin);
-        last = std::min(right_, int(std::ceil(xHigh)) + kSilhouetteMargin);
-        return first <= last;
-    }
-
-private:
-    static constexpr int kNarrowRow = 24;
-    static constexpr double kFar = 1e6;
-
-    const quill::sphere::Geometry& g_;
-    int left_;
-    int right_;
-    bool solves_ = false;
-    double alpha_ = 0.0;
-    double yScale_ = 0.0;
-    double beta_ = 0.0;
-    double dz_ = 0.0;
-    double quadratic_ = 0.0;
-};
 
 } // namespace
 
@@ -143,6 +75,8 @@ void KRenderer::DrawSphere(int centre, int surface, int orientation) {
     }
 
     // Something nearer than the sphere's nearest point covers its rectangle.
+    // (Nothing is ever drawn over such a pixel in drawing order either: its
+    // stored w only grows.)
     if (depthTiles_.Hides(left, top, right, bottom, g.wBound))
         return;
 
@@ -164,30 +98,23 @@ void KRenderer::DrawSphere(int centre, int surface, int orientation) {
                                           !(material_.flags & kHeadlightFlag));
     const bool translucent = material_.translucency != 0;
 
-    const RowReach reach(g, left, right);
-    int firstWritten = bottom + 1;
-    int lastWritten = top - 1;
-    for (int y = top; y <= bottom; ++y) {
-        quill::sphere::Row row;
-        row.y = y;
-        if (!reach.Columns(y, row.first, row.last))
-            continue;
-        row.depth = depth_->Row(y);
-        row.ranks = depth_->RankRow(y);
-        row.rank = drawRank_;
-        row.pixels = PixelAt(0, y);
-        if (!common || translucent) {
+    if (!common || translucent) {
+        for (int y = top; y <= bottom; ++y) {
+            quill::sphere::Row row{y, left, right, depth_->Row(y), PixelAt(0, y)};
             SphereRowByLanes(g, row, cv);
-        } else if (pass_ == FragmentPass::FrontToBack) {
-            if (quill::sphere::frontToBackRow(g, shading, row)) {
-                firstWritten = std::min(firstWritten, y);
-                lastWritten = y;
-            }
-        } else {
-            quill::sphere::immediateRow(g, shading, row);
         }
+        return;
+    }
+    const quill::sphere::Rectangle rectangle{left, top, right, bottom};
+    const quill::sphere::Target target{depth_->Row(0), depth_->RankRow(0), pixels_, surfaceWidth_,
+                                       surfaceHeight_};
+    if (pass_ == FragmentPass::Immediate) {
+        quill::sphere::immediate(g, shading, rectangle, target);
+        return;
     }
     // Drawn front to back, what lies behind this sphere may now be hidden.
+    const auto [firstWritten, lastWritten] =
+        quill::sphere::frontToBack(g, shading, rectangle, target, drawRank_);
     if (firstWritten <= lastWritten)
         depthTiles_.Refresh(*depth_, left, firstWritten, right, lastWritten);
 }

@@ -102,54 +102,80 @@ template <class L>
 // past its end into the rest of the surface row (or the padding the depth
 // buffer has), but only lanes inside the row are ever changed.
 template <class L>
-[[gnu::always_inline]] inline bool frontToBackRowWith(const Geometry& g, const Shading& s,
-                                                      const Row& row) {
+[[gnu::always_inline]] inline bool frontToBackRow(const Geometry& g, const Shading& s,
+                                                  const Target& t, int y, int left, int right,
+                                                  int32_t rank) {
     using F = typename L::Float;
     using I = typename L::Int;
+    float* depthRow = t.depth + size_t(y) * size_t(t.width);
+    int32_t* rankRow = t.ranks + size_t(y) * size_t(t.width);
+    uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
     bool wrote = false;
-    for (int x0 = row.first; x0 <= row.last; x0 += L::kCount) {
-        float* depth = row.depth + x0;
-        if (hidden<L>(g, depth, x0, row.last))
+    for (int x0 = left; x0 <= right; x0 += L::kCount) {
+        float* depth = depthRow + x0;
+        if (hidden<L>(g, depth, x0, right))
             continue;
-        const LaneHits<L> h = castRays<L>(g, row.y, x0);
+        const LaneHits<L> h = castRays<L>(g, y, x0);
         const F stored = simd::load<F>(depth);
-        const I storedRank = simd::loadInt<I>(row.ranks + x0);
-        const I wins = h.hit & inRow<L>(x0, row.last) &
-                       ((h.w > stored) | ((h.w == stored) & (row.rank >= storedRank)));
+        const I storedRank = simd::loadInt<I>(rankRow + x0);
+        const I wins = h.hit & inRow<L>(x0, right) &
+                       ((h.w > stored) | ((h.w == stored) & (rank >= storedRank)));
         if (!L::Bits(wins))
             continue;
         wrote = true;
-        L::StoreMasked(row.pixels + x0, wins, shade<L>(g, s, h));
+        L::StoreMasked(pixelRow + x0, wins, shade<L>(g, s, h));
         // The depth and rank rows have room after their ends: whole blocks
         // may be stored.
         simd::store(depth, wins ? h.w : stored);
-        simd::storeInt(row.ranks + x0, wins ? (I{} + row.rank) : storedRank);
+        simd::storeInt(rankRow + x0, wins ? (I{} + rank) : storedRank);
     }
     return wrote;
 }
 
 template <class L>
-[[gnu::always_inline]] inline void immediateRowWith(const Geometry& g, const Shading& s,
-                                                    const Row& row) {
+[[gnu::always_inline]] inline std::pair<int, int> frontToBackWith(const Geometry& g,
+                                                                  const Shading& s,
+                                                                  const Rectangle& r,
+                                                                  const Target& t, int32_t rank) {
+    int first = r.bottom + 1;
+    int last = r.top - 1;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        if (frontToBackRow<L>(g, s, t, y, r.left, r.right, rank)) {
+            first = first > y ? y : first;
+            last = y;
+        }
+    }
+    return {first, last};
+}
+
+template <class L>
+[[gnu::always_inline]] inline void immediateWith(const Geometry& g, const Shading& s,
+                                                 const Rectangle& r, const Target& t) {
     using F = typename L::Float;
-    for (int x0 = row.first; x0 <= row.last; x0 += L::kCount) {
-        float* depth = row.depth + x0;
-        const LaneHits<L> h = castRays<L>(g, row.y, x0);
-        const F stored = simd::load<F>(depth);
-        const auto passes = h.hit & (stored <= h.w) & inRow<L>(x0, row.last);
-        if (!L::Bits(passes))
-            continue;
-        L::StoreMasked(row.pixels + x0, passes, shade<L>(g, s, h));
-        simd::store(depth, passes ? h.w : stored);
+    for (int y = r.top; y <= r.bottom; ++y) {
+        float* depthRow = t.depth + size_t(y) * size_t(t.width);
+        uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
+        for (int x0 = r.left; x0 <= r.right; x0 += L::kCount) {
+            float* depth = depthRow + x0;
+            const LaneHits<L> h = castRays<L>(g, y, x0);
+            const F stored = simd::load<F>(depth);
+            const auto passes = h.hit & (stored <= h.w) & inRow<L>(x0, r.right);
+            if (!L::Bits(passes))
+                continue;
+            L::StoreMasked(pixelRow + x0, passes, shade<L>(g, s, h));
+            simd::store(depth, passes ? h.w : stored);
+        }
     }
 }
 
-[[gnu::target("avx2")]] bool frontToBackRowAvx2(const Geometry& g, const Shading& s,
-                                                const Row& row) {
-    return frontToBackRowWith<Lanes8>(g, s, row);
+[[gnu::target("avx2")]] std::pair<int, int> frontToBackAvx2(const Geometry& g, const Shading& s,
+                                                           const Rectangle& r, const Target& t,
+                                                           int32_t rank) {
+    return frontToBackWith<Lanes8>(g, s, r, t, rank);
 }
-[[gnu::target("avx2")]] void immediateRowAvx2(const Geometry& g, const Shading& s, const Row& row) {
-    immediateRowWith<Lanes8>(g, s, row);
+[[gnu::target("avx2")]] void immediateAvx2(const Geometry& g, const Shading& s, const Rectangle& r,
+                                           const Target& t) {
+    immediateWith<Lanes8>(g, s, r, t);
 }
 
 bool hasAvx2() {
@@ -159,17 +185,18 @@ bool hasAvx2() {
 
 } // namespace
 
-bool frontToBackRow(const Geometry& g, const Shading& s, const Row& row) {
+std::pair<int, int> frontToBack(const Geometry& g, const Shading& s, const Rectangle& r,
+                                const Target& t, int32_t rank) {
     if (hasAvx2())
-        return frontToBackRowAvx2(g, s, row);
-    return frontToBackRowWith<Lanes4>(g, s, row);
+        return frontToBackAvx2(g, s, r, t, rank);
+    return frontToBackWith<Lanes4>(g, s, r, t, rank);
 }
 
-void immediateRow(const Geometry& g, const Shading& s, const Row& row) {
+void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t) {
     if (hasAvx2())
-        immediateRowAvx2(g, s, row);
+        immediateAvx2(g, s, r, t);
     else
-        immediateRowWith<Lanes4>(g, s, row);
+        immediateWith<Lanes4>(g, s, r, t);
 }
 
 uint32_t hitsOf(const Geometry& g, int y, int first, int count, Hits& hits) {

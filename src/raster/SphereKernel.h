@@ -3,6 +3,7 @@
 #include "raster/FloatColour.h"
 
 #include <cstdint>
+#include <utility>
 
 // The per-row work of the ray-cast sphere, for the vector loops of the fast
 // path. The arithmetic is exactly that of the plain loop in DrawSphere
@@ -43,17 +44,36 @@ struct Row {
     int first = 0;
     int last = 0;
     float* depth = nullptr;      // depth row, indexed by x
-    int32_t* ranks = nullptr;    // drawing ranks beside the depths
     uint32_t* pixels = nullptr;  // pixel row, indexed by x
-    int32_t rank = 0;            // the sphere's own drawing rank
+};
+
+// Where the sphere draws: the depth buffer (rows top-down, with room after
+// the last row for a block of lanes), the ranks beside it, and the pixels
+// (rows bottom-up), all `width` wide.
+struct Target {
+    float* depth = nullptr;
+    int32_t* ranks = nullptr;
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// The pixel rectangle to cast rays through, inclusive.
+struct Rectangle {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
 };
 
 // Drawing front to back: colours and stores where w is greater than what is
-// stored, or equal to it with a rank not below the stored one.
-// Returns whether any pixel of the row was written.
-bool frontToBackRow(const Geometry& g, const Shading& s, const Row& row);
+// stored, or equal to it with a drawing rank not below the stored one (and
+// then stores the rank). Returns the rows written as [first, last], first >
+// last when none.
+std::pair<int, int> frontToBack(const Geometry& g, const Shading& s, const Rectangle& r,
+                                 const Target& t, int32_t rank);
 // Drawing in order: colours and stores where the stored w <= w.
-void immediateRow(const Geometry& g, const Shading& s, const Row& row);
+void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t);
 
 // The pixels of a row where the ray hits, for the lanes first..first+count-1
 // (count at most 8): bit i of the result for lane i, and w and the hit point

@@ -65,8 +65,8 @@ protected:
     }
     static void TearDownTestSuite() { elementTable().RemoveAll(); }
 
-    // Atoms scattered in a 12 A box by a fixed sequence, bonded to their
-    // near neighbours with every bond type.
+    // Atoms scattered in a 12 A box by a fixed sequence, a few doubled, bonded
+    // to their near neighbours with every bond type.
     static void Fill(KMolecule& molecule) {
         molecule.clear();
         molecule.beginRead();
@@ -84,6 +84,14 @@ protected:
             atom.element = elements[i % 6];
             atom.serial = i + 1;
             molecule.addAtom(atom);
+        }
+        // Atoms on top of others, in another element: their spheres tie
+        // exactly, pixel for pixel, and the later one must win.
+        for (int i = 1; i <= 10; i += 3) {
+            KAtomInfo twin = *molecule.atom(i);
+            twin.element = elements[(i + 1) % 6];
+            twin.serial = 100 + i;
+            molecule.addAtom(twin);
         }
         molecule.endRead();
         const int32_t types[] = {'s', 'd', 't', 'a', 0};
