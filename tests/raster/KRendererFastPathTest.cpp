@@ -57,7 +57,7 @@ protected:
             uint32_t colour;
             float radius;
         } elements[] = {{1, 0xFFFFFF, 1.1f}, {6, 0x909090, 1.7f}, {7, 0xFF8080, 1.55f},
-                        {8, 0x2020FF, 1.52f}, {16, 0x30C0FF, 1.8f}, {200, 0xFF00FF, 1.5f}};
+                        {8, 0x2020FF, 1.52f}, {16, 0x30C0FF, 1.8f}, {200, 0xFF00FF, 1.7f}};
         for (const auto& e : elements) {
             const KAtomProperty property{0, e.colour, e.radius};
             table.Set(e.slot, &property);
@@ -85,11 +85,12 @@ protected:
             atom.serial = i + 1;
             molecule.addAtom(atom);
         }
-        // Atoms on top of others, in another element: their spheres tie
+        // Carbon atoms doubled by atoms of no known element, drawn with the
+        // default record: same radius, another colour. Their spheres tie
         // exactly, pixel for pixel, and the later one must win.
-        for (int i = 1; i <= 10; i += 3) {
+        for (int i = 1; i <= 60; i += 6) {
             KAtomInfo twin = *molecule.atom(i);
-            twin.element = elements[(i + 1) % 6];
+            twin.element = 'X';
             twin.serial = 100 + i;
             molecule.addAtom(twin);
         }
