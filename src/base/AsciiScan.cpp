@@ -6,27 +6,36 @@ namespace quill {
 
 namespace {
 
-constexpr uint64_t kEvery(uint8_t byte) { return 0x0101010101010101ull * byte; }
+// 16 bytes at a time through the compiler's portable vector types (the
+// width every 64-bit target has); the compiler turns the comparisons into the
+// machine's SIMD instructions.
+constexpr size_t kBlock = 16;
+using Block = uint8_t __attribute__((vector_size(kBlock)));
+using Lanes = uint64_t __attribute__((vector_size(kBlock)));
 
-constexpr uint64_t kHighBits = kEvery(0x80);
-
-// Eight bytes at a time: high bit set in each byte of the result that is zero
-// in `word` (the usual carry-free test).
-constexpr uint64_t ZeroBytes(uint64_t word) {
-    return (word - kEvery(0x01)) & ~word & kHighBits;
+Block Load(const uint8_t* bytes) {
+    Block block;
+    std::memcpy(&block, bytes, kBlock);
+    return block;
 }
 
-uint64_t Load(const uint8_t* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
+// True when any lane of a comparison result is set.
+template <class Mask>
+bool Any(Mask mask) {
+    const Lanes lanes = reinterpret_cast<Lanes>(mask);
+    return (lanes[0] | lanes[1]) != 0;
 }
 
-template <class WordTest, class ByteTest>
-size_t Prefix(const uint8_t* bytes, size_t length, WordTest wordOk, ByteTest byteOk) {
+// Four blocks are tested together, then single blocks, then single bytes.
+template <class BlockBad, class ByteOk>
+size_t Prefix(const uint8_t* bytes, size_t length, BlockBad blockBad, ByteOk byteOk) {
     size_t i = 0;
-    while (i + 8 <= length && wordOk(Load(bytes + i)))
-        i += 8;
+    while (i + 4 * kBlock <= length &&
+           !Any(blockBad(Load(bytes + i)) | blockBad(Load(bytes + i + kBlock)) |
+                blockBad(Load(bytes + i + 2 * kBlock)) | blockBad(Load(bytes + i + 3 * kBlock))))
+        i += 4 * kBlock;
+    while (i + kBlock <= length && !Any(blockBad(Load(bytes + i))))
+        i += kBlock;
     while (i < length && byteOk(bytes[i]))
         ++i;
     return i;
@@ -37,21 +46,33 @@ size_t Prefix(const uint8_t* bytes, size_t length, WordTest wordOk, ByteTest byt
 size_t PrintableAsciiPrefix(const uint8_t* bytes, size_t length) {
     return Prefix(
         bytes, length,
-        [](uint64_t word) {
-            // No high bit, and no byte below 0x20 (bytes below 0x20 borrow
-            // into their high bit when 0x20 is taken from each byte).
-            return (word & kHighBits) == 0 && ((word - kEvery(0x20)) & ~word & kHighBits) == 0;
-        },
+        // Bytes 0x20..0x7F become 0x00..0x5F; everything else lands above.
+        [](Block block) { return (block - 0x20) >= 0x60; },
         [](uint8_t byte) { return byte >= 0x20 && byte < 0x80; });
 }
 
 size_t PlainAsciiPrefix(const uint8_t* bytes, size_t length) {
     return Prefix(
-        bytes, length,
-        [](uint64_t word) {
-            return (word & kHighBits) == 0 && ZeroBytes(word ^ kEvery(0x1B)) == 0;
-        },
+        bytes, length, [](Block block) { return (block >= 0x80) | (block == 0x1B); },
         [](uint8_t byte) { return byte < 0x80 && byte != 0x1B; });
+}
+
+size_t CodePageTextPrefix(const uint8_t* bytes, size_t length, KeepLf keepLf, HighBytes high) {
+    const bool lfPlain = keepLf == KeepLf::Yes;
+    const bool highPlain = high == HighBytes::Plain;
+    return Prefix(
+        bytes, length,
+        [=](Block block) {
+            // 0xFF is never below 0x20: without a kept LF every low byte is bad.
+            const uint8_t keptLow = lfPlain ? 0x0A : 0xFF;
+            auto bad = (block < 0x20) & (block != keptLow);
+            if (!highPlain)
+                bad |= block >= 0x80;
+            return bad;
+        },
+        [=](uint8_t byte) {
+            return (byte >= 0x20 || (lfPlain && byte == 0x0A)) && (highPlain || byte < 0x80);
+        });
 }
 
 } // namespace quill

@@ -25,6 +25,8 @@ public:
     [[nodiscard]] uint8_t Set() const { return set_; }
     // Passes over escapes at Position(); false when the text ends there.
     bool SkipEscapes();
+    // Passes over n bytes of characters the caller has read itself.
+    void Skip(int n) { position_ = position_ + n < length_ ? position_ + n : length_; }
 
 private:
     const uint8_t* bytes_;

@@ -70,7 +70,28 @@ void* CodePageConverter::Open(int codePage, Direction direction) {
     return handle;
 }
 
+CodePageConverter::Remembered* CodePageConverter::Recall(int codePage, char32_t u) {
+    return &encoded_[(u * 31 + uint32_t(codePage)) % kRemembered];
+}
+
+CodePageConverter::Remembered* CodePageConverter::RecallBytes(int codePage, uint16_t bytes,
+                                                              int length) {
+    return &decoded_[(uint32_t(bytes) * 31 + uint32_t(codePage) + uint32_t(length)) % kRemembered];
+}
+
 int CodePageConverter::Encode(int codePage, char32_t u, uint8_t out[2]) {
+    Remembered* memo = Recall(codePage, u);
+    if (memo->codePage != codePage || memo->u != u) {
+        uint8_t bytes[2] = {0, 0};
+        const int length = EncodeUncached(codePage, u, bytes);
+        *memo = {codePage, u, uint16_t(bytes[0] << 8 | bytes[1]), uint8_t(length)};
+    }
+    out[0] = uint8_t(memo->bytes >> 8);
+    out[1] = uint8_t(memo->bytes);
+    return memo->length;
+}
+
+int CodePageConverter::EncodeUncached(int codePage, char32_t u, uint8_t out[2]) {
     void* handle = Open(codePage, Direction::ToCodePage);
     if (!handle)
         return 0;
@@ -92,6 +113,14 @@ int CodePageConverter::Encode(int codePage, char32_t u, uint8_t out[2]) {
 char32_t CodePageConverter::Decode(int codePage, const uint8_t* bytes, int length) {
     if (length < 1 || length > 2)
         return 0;
+    const uint16_t key = uint16_t(length == 2 ? bytes[0] << 8 | bytes[1] : bytes[0]);
+    Remembered* memo = RecallBytes(codePage, key, length);
+    if (memo->codePage != codePage || memo->bytes != key || memo->length != length)
+        *memo = {codePage, DecodeUncached(codePage, bytes, length), key, uint8_t(length)};
+    return memo->u;
+}
+
+char32_t CodePageConverter::DecodeUncached(int codePage, const uint8_t* bytes, int length) {
     void* handle = Open(codePage, Direction::FromCodePage);
     if (!handle)
         return 0;

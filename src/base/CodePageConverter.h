@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace quill {
@@ -27,6 +28,8 @@ public:
 
 private:
     enum class Direction { ToCodePage, FromCodePage };
+    int EncodeUncached(int codePage, char32_t u, uint8_t out[2]);
+    char32_t DecodeUncached(int codePage, const uint8_t* bytes, int length);
     struct Slot {
         int codePage = 0;
         Direction direction = Direction::ToCodePage;
@@ -35,8 +38,22 @@ private:
     // The converter for one code page and direction, opened on first use.
     void* Open(int codePage, Direction direction);
 
+    // Recent conversions, so that a text repeating its characters asks the
+    // converters once per character rather than once per occurrence.
+    struct Remembered {
+        int codePage = 0; // 0: empty
+        char32_t u = 0;
+        uint16_t bytes = 0; // code-page bytes, lead byte high
+        uint8_t length = 0; // 0: no conversion
+    };
+    static constexpr size_t kRemembered = 512;
+    Remembered* Recall(int codePage, char32_t u);
+    Remembered* RecallBytes(int codePage, uint16_t bytes, int length);
+
     std::array<Slot, 8> slots_{};
     int used_ = 0;
+    std::array<Remembered, kRemembered> encoded_{};
+    std::array<Remembered, kRemembered> decoded_{};
 };
 
 } // namespace quill

@@ -1,8 +1,9 @@
 #include "base/KMem.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -16,19 +17,26 @@ int BlockCapacityFor(int bytes) {
 
 } // namespace
 
-int KMem::Reserve(int bytes, KReserve how) {
+int KMem::Reserve(int bytes, KReserve how) { return Grow(bytes, how, 0); }
+
+int KMem::Grow(int bytes, KReserve how, int unzeroed) {
     if (!IsOwned() || bytes <= capacity_)
         return capacity_;
     const int capacity = BlockCapacityFor(bytes);
     if (capacity < 0)
         return capacity_;
-    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size_t(capacity) + kSpareBytes]());
+    std::unique_ptr<uint8_t[], FreeBlock> block(
+        static_cast<uint8_t*>(std::malloc(size_t(capacity) + kSpareBytes)));
     if (!block)
         return capacity_;
     if (how == KReserve::Keep && length_ > 0)
         std::memcpy(block.get(), data_, size_t(length_));
     else
         length_ = 0;
+    // Everything behind the content starts as zeros, but for bytes the
+    // caller writes at once.
+    const int zeroFrom = length_ + std::min(std::max(unzeroed, 0), capacity - length_);
+    std::memset(block.get() + zeroFrom, 0, size_t(capacity - zeroFrom) + kSpareBytes);
     block_ = std::move(block);
     data_ = block_.get();
     capacity_ = capacity;
@@ -50,11 +58,13 @@ int KMem::Room(int wanted) {
     const int64_t request = needed > grown ? needed : grown;
     if (request > INT_MAX)
         return left;
-    if (Reserve(int(request)) < needed && request > needed)
-        Reserve(int(needed)); // the generous block failed; try the exact one
+    if (Grow(int(request), KReserve::Keep, wanted) < needed && request > needed)
+        Grow(int(needed), KReserve::Keep, wanted); // the generous block failed; try the exact one
     const int now = capacity_ - length_;
     return wanted <= now ? wanted : now;
 }
+
+void KMem::FreeBlock::operator()(uint8_t* block) const { std::free(block); }
 
 void KMem::Free() {
     if (!IsOwned())

@@ -47,7 +47,8 @@ public:
     int Reserve(int bytes, KReserve how = KReserve::Keep);
     // Bytes that can be written behind the content: `wanted` when there is
     // room, growing an owned block as needed; what is left in a fixed buffer;
-    // 0 for a view.
+    // 0 for a view. A grown block is zeroed behind the promised bytes, which
+    // the caller is about to write.
     int Room(int wanted);
     // Owned form: releases the block.
     void Free();
@@ -64,11 +65,17 @@ protected:
     // Takes other's owned block; other becomes an empty owned block.
     void TakeBlock(KMem& other);
     void SetLengthUnchecked(int bytes) { length_ = bytes; }
+    // Reserve that leaves `unzeroed` bytes behind the content to the caller.
+    int Grow(int bytes, KReserve how, int unzeroed);
     uint8_t* MutableBytes() { return data_; }
 
 private:
-    // Only set for the owned form; data_ then points into it.
-    std::unique_ptr<uint8_t[]> block_;
+    struct FreeBlock {
+        void operator()(uint8_t* block) const;
+    };
+    // Only set for the owned form; data_ then points into it. Blocks are
+    // malloc'ed and zeroed behind the content they start with.
+    std::unique_ptr<uint8_t[], FreeBlock> block_;
     uint8_t* data_ = nullptr;
     int32_t capacity_ = 0;
     int32_t length_ = 0;

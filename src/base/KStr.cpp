@@ -116,9 +116,10 @@ KStr& KStr::operator=(const KSlice& slice) {
 }
 
 KStr& KStr::operator=(const KFormatItem& item) {
-    PrepareAssign();
-    AppendItem(item, KAppendMode::Assign);
-    return *this;
+    // The item may read this very string, so it is produced before this
+    // string changes.
+    KStr piece(item);
+    return *this = std::move(piece);
 }
 
 KStr& KStr::operator=(KChar ch) {
@@ -358,6 +359,17 @@ int KStr::AppendText(std::string_view text, KAppendMode mode) {
 int KStr::AppendChar(KChar ch, int repeat, KAppendMode mode) {
     if (IsReadOnly())
         return 0;
+    // The common case, one more byte of default-set text behind default-set
+    // text, needs neither escapes nor growth.
+    const int length = Length();
+    if (ch.set == KCharSet::Default && repeat == 1 && mode == KAppendMode::Append &&
+        ch.code < 0x100 && ch.code != kEscapeByte && length < Capacity() &&
+        !(length >= kEscapeLength && Data()[length - kEscapeLength] == kEscapeByte)) {
+        MutableBytes()[length] = uint8_t(ch.code);
+        SetLengthUnchecked(length + 1);
+        AddCount(1);
+        return 1;
+    }
     if (mode == KAppendMode::Assign)
         Empty();
     if (repeat <= 0)

@@ -169,12 +169,29 @@ Exported ExportCharacter(KChar ch, quill::CodePageConverter& converter) {
     return out;
 }
 
-template <class Emit>
-void ExportCharacters(const KStr& source, size_t start, Emit emit) {
+// Walks the characters from byte `start` (in the default set) and hands runs
+// of plain ASCII to emitAscii as they are and every other code point to
+// emit, so that mostly-ASCII text is exported in bulk.
+template <class EmitAscii, class Emit>
+void ExportCharacters(const KStr& source, size_t start, EmitAscii emitAscii, Emit emit) {
     quill::CodePageConverter converter;
-    quill::CharReader reader(source.Data() + start, source.Length() - int(start));
+    const uint8_t* bytes = source.Data();
+    const size_t length = size_t(source.Length());
+    quill::CharReader reader(bytes + start, int(length - start));
     KChar ch;
-    while (reader.Next(ch)) {
+    while (reader.SkipEscapes()) {
+        const size_t at = start + size_t(reader.Position());
+        if (reader.Set() == KCharSet::Default) {
+            const size_t run =
+                quill::PlainAsciiPrefix(bytes + at, std::min(length - at, quill::kScanChunk));
+            if (run > 0) {
+                emitAscii(std::string_view(reinterpret_cast<const char*>(bytes + at), run));
+                reader.Skip(int(run));
+                continue;
+            }
+        }
+        if (!reader.Next(ch))
+            break;
         const Exported out = ExportCharacter(ch, converter);
         for (int i = 0; i < out.count; ++i)
             emit(out.codePoints[i]);
@@ -275,9 +292,11 @@ int KStr::AppendCodePageBytes(const uint8_t* bytes, int length, int codePageClas
             while (end < length && IsControlByte(bytes[end], codePageClass))
                 ++end;
         } else if (!doubleByte || byte < 0x80) {
-            while (end < length && !IsControlByte(bytes[end], codePageClass) &&
-                   (!doubleByte || bytes[end] < 0x80))
-                ++end;
+            const size_t chunk = std::min(size_t(length - i), quill::kScanChunk);
+            end = i + int(quill::CodePageTextPrefix(
+                          bytes + i, chunk,
+                          codePageClass == kClassControls ? quill::KeepLf::No : quill::KeepLf::Yes,
+                          doubleByte ? quill::HighBytes::Lead : quill::HighBytes::Plain));
         } else if (isPair(i)) {
             set = DoubleByteSet(codePageClass);
             end = i + 2;
@@ -344,8 +363,10 @@ int KStr::FromUtf8(std::string_view text, uint8_t preferredSet) {
         return 0;
     const uint8_t preferred = ResolvePreferred(preferredSet);
     const bool asciiAsIs = LatinStaysDefault(preferred);
-    Reserve(int(std::min(text.size(), size_t(INT_MAX / 2))), KReserve::Discard);
     Empty();
+    // Room for the text as it comes (UTF-8 is rarely shorter stored); the
+    // import writes it, so the block is not zeroed first.
+    Room(int(std::min(text.size(), size_t(INT_MAX / 2))));
     quill::CodePageConverter converter;
     RunWriter writer(*this);
     const uint8_t* bytes = AsBytes(text.data());
@@ -353,7 +374,8 @@ int KStr::FromUtf8(std::string_view text, uint8_t preferredSet) {
     while (i < text.size()) {
         const uint8_t byte = bytes[i];
         if (asciiAsIs && byte >= 0x20 && byte < 0x80) {
-            const size_t run = quill::PrintableAsciiPrefix(bytes + i, text.size() - i);
+            const size_t run = quill::PrintableAsciiPrefix(
+                bytes + i, std::min(text.size() - i, quill::kScanChunk));
             const int length = int(std::min(run, size_t(INT_MAX)));
             writer.PutSegment(KStrSegment{KCharSet::Default, KCharSet::Default, bytes + i, length,
                                           length});
@@ -385,7 +407,9 @@ std::u16string KStr::ToWide() const {
     if (!Data())
         return out;
     out.reserve(size_t(Length()));
-    ExportCharacters(*this, 0, [&out](char32_t u) { AppendUtf16(out, u); });
+    ExportCharacters(
+        *this, 0, [&out](std::string_view ascii) { out.append(ascii.begin(), ascii.end()); },
+        [&out](char32_t u) { AppendUtf16(out, u); });
     return out;
 }
 
@@ -405,12 +429,23 @@ std::string KStr::ToUtf8() const {
     std::string out;
     if (!Data())
         return out;
-    const size_t plain = quill::PlainAsciiPrefix(Data(), size_t(Length()));
-    out.assign(reinterpret_cast<const char*>(Data()), plain);
-    if (plain == size_t(Length()))
+    const size_t length = size_t(Length());
+    out.reserve(length);
+    size_t plain = 0;
+    while (plain < length) {
+        const size_t chunk = std::min(length - plain, quill::kScanChunk);
+        const size_t run = quill::PlainAsciiPrefix(Data() + plain, chunk);
+        out.append(reinterpret_cast<const char*>(Data() + plain), run);
+        plain += run;
+        if (run < chunk)
+            break;
+    }
+    if (plain == length)
         return out;
     // The plain prefix holds no escape, so the rest starts in the default set.
-    ExportCharacters(*this, plain, [&out](char32_t u) { AppendUtf8(out, u); });
+    ExportCharacters(
+        *this, plain, [&out](std::string_view ascii) { out.append(ascii); },
+        [&out](char32_t u) { AppendUtf8(out, u); });
     return out;
 }
 

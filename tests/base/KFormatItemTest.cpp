@@ -116,6 +116,9 @@ TEST(KFormatItem, AppendOrAssign) {
     EXPECT_EQ(text, "AB\xC9" "AB\xC9");
     text = KFormatItem::TrimmedCopy(text, KChar('A'), KTrimSide::Left);
     EXPECT_EQ(text, "B\xC9" "AB\xC9");
+    KStr view = KStr::View("xy");
+    view = KFormatItem::UpperCopy(view);
+    EXPECT_EQ(view, "XY");
 }
 
 TEST(KFormatItem, PathParts) {
