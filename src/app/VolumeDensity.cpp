@@ -48,4 +48,27 @@ double volumeDensitySupport(double /*halfX*/, double /*halfY*/, double halfZ, in
     return (type == 4 || type == 6) ? -1.0 : halfZ;
 }
 
+void volumeDensityBatch(const float* x, const float* y, const float* z, const double* distance,
+                        int count, double /*halfX*/, double /*halfY*/, double halfZ, int type,
+                        double* densities) {
+    const double b = halfZ;
+    switch (type) {
+    case 1:
+        for (int i = 0; i < count; ++i)
+            densities[i] = distance[i] < b ? (1.0 - distance[i] / b) * 0.06 : 0.0;
+        return;
+    case 2:
+        for (int i = 0; i < count; ++i) {
+            const double fall = 1.0 - distance[i] / b;
+            densities[i] = distance[i] < b ? 0.2 * fall * fall * fall : 0.0;
+        }
+        return;
+    default:
+        // The kinds the scene never uses, one sample at a time.
+        for (int i = 0; i < count; ++i)
+            densities[i] = VolumeDensity(x[i], y[i], z[i], distance[i], b, nullptr, nullptr, type);
+        return;
+    }
+}
+
 } // namespace quill

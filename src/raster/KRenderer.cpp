@@ -81,10 +81,10 @@ void KRenderer::SetLights(const KVector4& light1, const KVector4& light2) {
 }
 
 void KRenderer::SetVolumeSource(int slot, quill::KVolumeDensityFunction source, int mode,
-                                quill::KVolumeSupportFunction support) {
+                                const quill::VolumeSourceHelpers& helpers) {
     if (slot < 0 || slot >= kVolumeSlotCount)
         return;
-    volumeSlots_[size_t(slot)] = {source, support, mode};
+    volumeSlots_[size_t(slot)] = {source, helpers, mode};
 }
 
 float KRenderer::GetDepth(int x, int y) const {

@@ -53,12 +53,23 @@ using KVolumeDensityFunction = double (*)(const float position[3], double distan
                                           double halfY, double halfZ, uint32_t* colour,
                                           KVector4* vector, uint32_t* flag, double* densitySum,
                                           int type);
-// Optional companion of a density function: the radius around the box centre
-// beyond which the density is exactly 0 (and the colour word, vector and flag
-// are left alone) for this box and type, or a negative value when there is no
-// such bound. It lets the ray march skip samples that
-// cannot contribute; the picture is the same with or without it.
+// Optional companions of a density function, which let the ray march do less
+// for the same picture:
+// - the support: the radius around the box centre beyond which the density
+//   is exactly 0 (and the colour word, vector and flag are left alone) for
+//   this box and type, or a negative value when there is no such bound;
+//   samples that cannot contribute are then skipped;
+// - the batch: the densities of `count` samples at once, each exactly what
+//   the density function gives for it, for a source that never changes the
+//   colour word.
 using KVolumeSupportFunction = double (*)(double halfX, double halfY, double halfZ, int type);
+using KVolumeBatchFunction = void (*)(const float* x, const float* y, const float* z,
+                                      const double* distance, int count, double halfX,
+                                      double halfY, double halfZ, int type, double* densities);
+struct VolumeSourceHelpers {
+    KVolumeSupportFunction support = nullptr;
+    KVolumeBatchFunction batch = nullptr;
+};
 
 } // namespace quill
 
@@ -133,7 +144,7 @@ public:
     void SetLights(const KVector4& light1, const KVector4& light2);
     // Installs a density function in slot 0 <= slot < kVolumeSlotCount.
     void SetVolumeSource(int slot, quill::KVolumeDensityFunction source, int mode,
-                         quill::KVolumeSupportFunction support = nullptr);
+                         const quill::VolumeSourceHelpers& helpers = {});
 
     // Frames and scenes --------------------------------------------------
 
@@ -232,7 +243,7 @@ private:
 
     struct VolumeSlot {
         quill::KVolumeDensityFunction density = nullptr;
-        quill::KVolumeSupportFunction support = nullptr;
+        quill::VolumeSourceHelpers helpers;
         int mode = 0;
     };
     // Where one object's transformed vertices sit in the frame's store.
@@ -301,6 +312,11 @@ private:
 
     // Points
     void DrawMarker(int px, int py);
+
+    // Volume boxes
+    void CompositeVolumeSample(int x, int y, float& stored, double sum, float tHalf,
+                               uint32_t colour, const KVector4& from, const KVector4& direction,
+                               const KVector4& centreView);
 
     // Spheres
     [[nodiscard]] bool SphereRectangle(const KVector4& c, const KVector4& s, int& left, int& right,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 TEST(VolumeDensity, KindsInsideAndOutsideTheSphere) {
@@ -47,6 +50,33 @@ TEST(VolumeDensity, SourceUsesTheZHalfLengthAsRadiusAndSupportBoundsIt) {
     EXPECT_EQ(quill::volumeDensitySupport(9, 9, 2, 1), 2.0);
     EXPECT_LT(quill::volumeDensitySupport(9, 9, 2, 4), 0.0);
     EXPECT_LT(quill::volumeDensitySupport(9, 9, 2, 6), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VolumeDensity, BatchGivesTheSameBitsForEveryKind) {
+    float x[64], y[64], z[64];
+    double distance[64];
+    uint32_t seed = 3;
+    for (int i = 0; i < 64; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        x[i] = float(seed >> 8) / float(1 << 24) * 3.0f - 1.5f;
+        y[i] = float(seed >> 12 & 0xFFF) / 4096.0f - 0.5f;
+        z[i] = float(seed & 0xFF) / 128.0f - 1.0f;
+        distance[i] = std::sqrt(double(x[i]) * x[i] + double(y[i]) * y[i] + double(z[i]) * z[i]);
+    }
+    for (int kind = 0; kind <= 8; ++kind) {
+        double batch[64];
+        quill::volumeDensityBatch(x, y, z, distance, 64, 1.3, 1.3, 1.3, kind, batch);
+        for (int i = 0; i < 64; ++i) {
+            const float p[3] = {x[i], y[i], z[i]};
+            const double one = quill::volumeDensitySource(p, distance[i], 1.3, 1.3, 1.3, nullptr,
+                                                          nullptr, nullptr, nullptr, kind);
+            EXPECT_EQ(std::memcmp(&one, &batch[i], sizeof one), 0) << "kind " << kind << " " << i;
+        }
+    }
 }
 
 } // namespace

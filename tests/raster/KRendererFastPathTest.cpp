@@ -31,6 +31,15 @@ double cloudSupport(double, double, double halfZ, int) {
     return halfZ;
 }
 
+void cloudBatch(const float* x, const float* y, const float* z, const double* distance, int count,
+                double halfX, double halfY, double halfZ, int type, double* densities) {
+    for (int i = 0; i < count; ++i) {
+        const float p[3] = {x[i], y[i], z[i]};
+        densities[i] = cloud(p, distance[i], halfX, halfY, halfZ, nullptr, nullptr, nullptr,
+                             nullptr, type);
+    }
+}
+
 struct Picture {
     std::vector<uint8_t> pixels;
     std::vector<float> depth;
@@ -116,7 +125,7 @@ protected:
         renderer.SetProjection(c.projection);
         renderer.SetSortObjects(true);
         renderer.SetReferencePath(reference);
-        renderer.SetVolumeSource(0, cloud, 0, cloudSupport);
+        renderer.SetVolumeSource(0, cloud, 0, {cloudSupport, cloudBatch});
         const KVector4 light{300, -500, 700, 1};
         renderer.SetLights(light, light);
         Picture picture;

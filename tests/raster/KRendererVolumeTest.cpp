@@ -16,6 +16,15 @@ double cloudSupport(double, double, double halfZ, int) {
     return halfZ;
 }
 
+void cloudBatch(const float* x, const float* y, const float* z, const double* distance, int count,
+                double halfX, double halfY, double halfZ, int type, double* densities) {
+    for (int i = 0; i < count; ++i) {
+        const float p[3] = {x[i], y[i], z[i]};
+        densities[i] = cloud(p, distance[i], halfX, halfY, halfZ, nullptr, nullptr, nullptr,
+                             nullptr, type);
+    }
+}
+
 // One sample of density `type` / 100 / 0.2 at the start of the march, then
 // nothing: the ray gathers exactly type percent.
 double firstSampleOnly(const float[3], double, double, double, double, uint32_t*, KVector4*,
@@ -79,7 +88,7 @@ TEST_F(KRendererVolume, SkippingSamplesOutsideTheSupportKeepsThePicture) {
     surface.Fill(0);
     renderer.BeginFrame();
     UseVertices();
-    renderer.SetVolumeSource(0, cloud, 0, cloudSupport);
+    renderer.SetVolumeSource(0, cloud, 0, {cloudSupport, cloudBatch});
     Box(box, 0, 1);
     size_t index = 0;
     for (int y = 0; y < kHeight; ++y)
