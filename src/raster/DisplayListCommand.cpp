@@ -66,6 +66,18 @@ bool readMaterialBlock(DisplayListReader& reader, KColor3& material) {
 
 } // namespace
 
+size_t materialBlockLength(uint32_t flags) {
+    const uint32_t form = (flags >> KColor3::kFormShift) & KColor3::kFormMask;
+    if (form == kFormTable)
+        return 2;
+    if (form != kFormFull)
+        return 3;
+    const uint32_t set = (flags >> KColor3::kCoefficientShift) & KColor3::kCoefficientMask;
+    return 9 + (set == KColor3::kCoefficientsSingleSet     ? 4
+                : set == KColor3::kCoefficientsPerChannel ? 12
+                                                           : 0);
+}
+
 int operandCount(int code) {
     switch (code) {
     case kPoint: return 1;

@@ -56,11 +56,16 @@ struct Command {
 };
 
 // The state the interpreter carries from command to command: the current
-// material and whether it came from a block.
+// material (the caller's) and whether it came from a block.
 struct MaterialState {
-    KColor3 current;
+    KColor3& current;
     bool fromBlock = false;
 };
+
+// Words of the material block that follows a command word, from the
+// block's first word (its flags): 2 for a table reference, 3 for the plain
+// form, 9 plus the coefficients for the full record.
+[[nodiscard]] size_t materialBlockLength(uint32_t flags);
 
 // What reading one command gave.
 enum class ReadResult {

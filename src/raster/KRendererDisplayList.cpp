@@ -39,8 +39,8 @@ void KRenderer::RunDisplayList(const KObject3D* object) {
 }
 
 void KRenderer::RunCommands(const KObject3D& object) {
-    dl::MaterialState material{object.material, false};
     material_ = object.material;
+    dl::MaterialState material{material_, false};
     if (object.commandCount < 1)
         return;
     const std::span<const int32_t> words = object.commands.Items();
@@ -52,7 +52,6 @@ void KRenderer::RunCommands(const KObject3D& object) {
         if (result == dl::ReadResult::End)
             return;
         if (result == dl::ReadResult::Command) {
-            material_ = material.current;
             if (!ExecuteCommand(object, command))
                 return;
         } else if (command.code == dl::kBoxTest && BoxIsOutOfSight(command.operand[1])) {
@@ -248,25 +247,46 @@ bool KRenderer::BoxIsOutOfSight(int32_t first) const {
 // Whether every fragment the object can produce follows the opaque rule
 // (drawn and stored when nothing nearer is stored): no translucent sphere or
 // flat triangle, no volume box, no marker, no jump. Frames made only of such
-// objects are drawn in two passes, depth first.
+// objects are drawn front to back. Only the words that decide it are read:
+// each block's flags and translucency.
 bool KRenderer::IsOpaqueOnly(const KObject3D& object) const {
-    dl::MaterialState material{object.material, false};
     const std::span<const int32_t> words = object.commands.Items();
-    quill::DisplayListReader reader(words);
-    dl::Command command;
-    for (int64_t executed = 1; !reader.AtEnd() && executed <= object.commandCount; ++executed) {
-        const dl::ReadResult result =
-            dl::readCommand(reader, words, object.material, material, command);
-        if (result == dl::ReadResult::End)
-            return true;
-        if (command.code == dl::kBoxTest)
+    uint32_t flags = object.material.flags;
+    int32_t translucency = object.material.translucency;
+    bool fromBlock = false;
+    size_t p = 0;
+    for (int64_t executed = 1; p < words.size() && executed <= object.commandCount; ++executed) {
+        const int32_t word = words[p++];
+        const int code = word & dl::kCodeMask;
+        const int operands = dl::operandCount(code);
+        if (operands < 0)
+            return true; // the list ends here
+        if (code == dl::kBoxTest)
             return false;
-        if (result == dl::ReadResult::Skip)
+        if (code == dl::kNoOperation)
             continue;
-        const KColor3& m = material.current;
-        if (m.flags & kMarkerFlag)
+        // The same material rules as the interpreter: a block changes the
+        // words it holds, for its command only.
+        if (word & dl::kMaterialBlock) {
+            if (p >= words.size())
+                return true;
+            flags = uint32_t(words[p]);
+            const size_t length = dl::materialBlockLength(flags);
+            if (length >= 9 && p + 3 < words.size())
+                translucency = words[p + 3];
+            p += length;
+            fromBlock = true;
+        } else if (fromBlock) {
+            flags = object.material.flags;
+            translucency = object.material.translucency;
+            fromBlock = false;
+        }
+        if (code == dl::kFan && p < words.size())
+            p += words[p] < 3 ? 2 : size_t(std::max(words[p], 0));
+        p += size_t(operands);
+        if (flags & kMarkerFlag)
             return false;
-        switch (command.code) {
+        switch (code) {
         case dl::kVolumeBox:
         case dl::kColouredGrid:
         case dl::kColouredPoints: return false;
@@ -275,7 +295,7 @@ bool KRenderer::IsOpaqueOnly(const KObject3D& object) const {
         case dl::kQuadrilateral:
         case dl::kFan:
         case dl::kGrid:
-            if (m.translucency != 0)
+            if (translucency != 0)
                 return false;
             break;
         default: break;

@@ -45,7 +45,10 @@ void KRenderer::RunObjects(bool frontToBack) {
     constexpr size_t kObjectAhead = 8;
     constexpr size_t kArraysAhead = 4;
     const auto prefetch = [this](size_t objectAt, size_t arraysAt) {
-        __builtin_prefetch(sortList_[objectAt].index.object);
+        // The whole object: its material, its arrays' headers, its counts.
+        const auto* bytes = reinterpret_cast<const char*>(sortList_[objectAt].index.object);
+        for (size_t offset = 0; offset < sizeof(KObject3D); offset += 64)
+            __builtin_prefetch(bytes + offset);
         if (const KObject3D* object = sortList_[arraysAt].index.object)
             __builtin_prefetch(object->commands.Items().data());
     };
@@ -88,8 +91,10 @@ void KRenderer::GatherInDrawingOrder() {
     gatherStore_.resize(transformStore_.size());
     size_t next = 0;
     for (SortEntry& entry : sortList_) {
-        std::copy_n(transformStore_.begin() + std::ptrdiff_t(entry.first), entry.count,
-                    gatherStore_.begin() + std::ptrdiff_t(next));
+        const quill::TransformedVertex* from = transformStore_.data() + entry.first;
+        quill::TransformedVertex* to = gatherStore_.data() + next;
+        for (size_t i = 0; i < entry.count; ++i)
+            to[i] = from[i];
         entry.first = next;
         next += entry.count;
     }

@@ -4,7 +4,9 @@
 #include "scene/KObject3D.h"
 #include "scene/KScene3D.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -196,6 +198,45 @@ TEST_F(KRendererObjectList, EmptyScenesAndObjectsWithoutVerticesDrawNothing) {
     EXPECT_EQ(Pixel(20, 12), Blended({0x0000FF}));
     EXPECT_EQ(LitPixels().size(), LitPixels().size());
     EXPECT_EQ(Pixel(2, 2), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A plain block after a full one keeps the full one's translucency: the
+// sphere after the line is translucent, so the frame cannot be drawn front
+// to back. Drawn both ways, the pictures agree.
+TEST_F(KRendererDisplayList, TranslucencyCarriedFromBlockToBlock) {
+    const int32_t full = 0x1F; // present, full record
+    const auto sphereAt = [this](float x, float depth) {
+        KVector4 centre = WorldAt(x, 15, depth);
+        KVector4 top = centre;
+        top.z += 3;
+        scene.AddVertex(centre);
+        scene.AddVertex(top);
+        scene.AddVertex(centre);
+    };
+    // Far: an opaque green sphere. Near: a line, then a grey sphere.
+    Object(PlainMaterial(kGreenWord), {14, 10, 11, 12}, 1);
+    sphereAt(22, 8);
+    Object(PlainMaterial(kRedWord),
+           {0x402, full, 0xCCCCCC, 0xCCCCCC, 50, 0, 0, 0, 0, 0, 1, 2,
+            0x40E, 0x1401, 0xCCCCCC, 0xCCCCCC, 10, 11, 12},
+           2);
+    sphereAt(18, 5);
+    renderer.SetSortObjects(true);
+    surface.Fill(0x00102030);
+    Render();
+    const std::vector<uint8_t> fast(surface.Pixels().begin(), surface.Pixels().end());
+    surface.Fill(0x00102030);
+    renderer.BeginFrame();
+    renderer.SetReferencePath(true);
+    Render();
+    EXPECT_TRUE(std::equal(fast.begin(), fast.end(), surface.Pixels().begin()));
+    // Green shows through the grey sphere in front of it.
+    EXPECT_GT((Pixel(20, 15) >> 8) & 0xFF, (Pixel(20, 15) >> 16) & 0xFF);
+    EXPECT_NE(Pixel(20, 15), 0x0000FF00u);
 }
 
 } // namespace
