@@ -288,7 +288,6 @@ private:
     void MakeCurrent(std::span<const KVector4> vertices, std::span<const KVector4> normals,
                      size_t first, size_t count);
     void SortFarToNear();
-    void GatherInDrawingOrder();
 
     // Triangles
     [[nodiscard]] bool RejectTriangle(const KVector4& s0, const KVector4& s1,
@@ -378,7 +377,6 @@ private:
     // frames so that its room is allocated once.
     std::vector<quill::TransformedVertex> transformStore_;
     std::vector<SortEntry> sortList_;
-    std::vector<quill::TransformedVertex> gatherStore_;
     // Working room of the depth sort, kept between frames.
     std::vector<SortEntry> sortedList_;
     std::vector<float> sortDepths_;

@@ -27,10 +27,8 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         sortList_.push_back({{&object, depth}, first, transformStore_.size() - first});
         opaqueOnly = opaqueOnly && IsOpaqueOnly(object);
     }
-    if (sortObjects_) {
+    if (sortObjects_)
         SortFarToNear();
-        GatherInDrawingOrder();
-    }
     RunObjects(opaqueOnly && !referencePath_);
     sortList_.clear();
 }
@@ -51,6 +49,12 @@ void KRenderer::RunObjects(bool frontToBack) {
             __builtin_prefetch(bytes + offset);
         if (const KObject3D* object = sortList_[arraysAt].index.object)
             __builtin_prefetch(object->commands.Items().data());
+        // Its transformed vertices, which lie in scene order.
+        const SortEntry& entry = sortList_[arraysAt];
+        const auto* transformed = reinterpret_cast<const char*>(transformStore_.data() + entry.first);
+        const size_t size = entry.count * sizeof(quill::TransformedVertex);
+        for (size_t offset = 0; offset < size && offset < 256; offset += 64)
+            __builtin_prefetch(transformed + offset);
     };
     const auto draw = [this](const SortEntry& entry) {
         const KObject3D* object = entry.index.object;
@@ -83,22 +87,6 @@ void KRenderer::RunObjects(bool frontToBack) {
             prefetch(i + kObjectAhead, i + kArraysAhead);
         draw(sortList_[i]);
     }
-}
-
-// Lays the transformed vertices out in drawing order, so that drawing reads
-// them front to back instead of jumping about.
-void KRenderer::GatherInDrawingOrder() {
-    gatherStore_.resize(transformStore_.size());
-    size_t next = 0;
-    for (SortEntry& entry : sortList_) {
-        const quill::TransformedVertex* from = transformStore_.data() + entry.first;
-        quill::TransformedVertex* to = gatherStore_.data() + next;
-        for (size_t i = 0; i < entry.count; ++i)
-            to[i] = from[i];
-        entry.first = next;
-        next += entry.count;
-    }
-    transformStore_.swap(gatherStore_);
 }
 
 // Largest depth first; objects of equal depth keep their scene order, so
