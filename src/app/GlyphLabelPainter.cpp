@@ -1,6 +1,5 @@
 #include "app/GlyphLabelPainter.h"
 
-#include "base/KDIB.h"
 #include "base/KStr.h"
 #include "base/Utf8.h"
 #include "platform/text/GlyphEngine.h"
@@ -26,22 +25,13 @@ std::u32string codePointsOf(const KStr& text) {
 
 // Every face number draws with the default face: the system names no other
 // face for labels.
-LabelTextExtent GlyphLabelPainter::DrawLabelText(KDIB& labelSurface, const KStr& text,
-                                                 int /*font*/, int size) {
+LabelImage GlyphLabelPainter::LabelText(const KStr& text, int /*font*/, int size) {
     LabelCache& labels = cache_[size];
     auto found = labels.find(text.Bytes());
     if (found == labels.end())
         found = labels.emplace(std::string(text.Bytes()), MakeLabel(text, size)).first;
     const Label& label = found->second;
-    const int width = std::min(label.extent.width, labelSurface.Width());
-    const int height = std::min(label.extent.height, labelSurface.Height());
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = labelSurface.Row(y);
-        const uint8_t* ink = label.ink.data() + size_t(y) * size_t(label.extent.width);
-        for (int x = 0; x < width; ++x)
-            row[x] = ink[x];
-    }
-    return label.extent;
+    return {label.width, label.height, label.ink.data()};
 }
 
 GlyphLabelPainter::Label GlyphLabelPainter::MakeLabel(const KStr& text, int size) {
@@ -56,12 +46,13 @@ GlyphLabelPainter::Label GlyphLabelPainter::MakeLabel(const KStr& text, int size
     const std::u32string codePoints = codePointsOf(text);
     const TextExtent extent = engine_.Measure(*face, codePoints);
     const CoverageMask mask = engine_.Rasterise(*face, codePoints);
-    label.extent = {std::max(extent.width, 0), std::max(extent.height, 0)};
-    label.ink.assign(size_t(label.extent.width) * size_t(label.extent.height), 0);
-    for (int y = 0; y < label.extent.height; ++y)
-        for (int x = 0; x < label.extent.width; ++x)
+    label.width = std::max(extent.width, 0);
+    label.height = std::max(extent.height, 0);
+    label.ink.assign(size_t(label.width) * size_t(label.height), 0);
+    for (int y = 0; y < label.height; ++y)
+        for (int x = 0; x < label.width; ++x)
             if (mask.At(x + mask.originX, y + mask.originY) >= kInkThreshold)
-                label.ink[size_t(y) * size_t(label.extent.width) + size_t(x)] = kInk;
+                label.ink[size_t(y) * size_t(label.width) + size_t(x)] = kInk;
     return label;
 }
 

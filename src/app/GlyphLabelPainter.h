@@ -3,7 +3,9 @@
 #include "raster/LabelTextPainter.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,20 +25,21 @@ class GlyphLabelPainter final : public LabelTextPainter {
 public:
     explicit GlyphLabelPainter(GlyphEngine& engine) : engine_(engine) {}
 
-    LabelTextExtent DrawLabelText(KDIB& labelSurface, const KStr& text, int font,
-                                  int size) override;
+    LabelImage LabelText(const KStr& text, int font, int size) override;
 
 private:
     // A measured text and its ink inside the measured box, one byte per pixel.
     struct Label {
-        LabelTextExtent extent;
+        int width = 0;
+        int height = 0;
         std::vector<uint8_t> ink;
     };
-    struct Less {
+    // Texts by their stored bytes, found without making a string.
+    struct Hash {
         using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
-    using LabelCache = std::map<std::string, Label, Less>;
+    using LabelCache = std::unordered_map<std::string, Label, Hash, std::equal_to<>>;
 
     [[nodiscard]] Label MakeLabel(const KStr& text, int size);
 

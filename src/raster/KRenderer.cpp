@@ -17,16 +17,12 @@ bool KRenderer::Attach(KDIB* target, quill::LabelTextPainter* labelPainter) {
     Detach();
     if (!target->IsValid() || target->BitsPerPixel() != 32 || target->Pixels().empty())
         return false;
-    auto labelSurface = std::make_unique<KDIB>();
-    if (!labelSurface->Create(kLabelSurfaceWidth, kLabelSurfaceHeight, 8))
-        return false;
     auto depth = std::make_unique<KDepthBuffer>();
     auto spans = std::make_unique<KSpanTable>();
     if (!depth->Create(target->Width(), target->Height()) || !spans->Create(target->Height()))
         return false;
     depthTiles_.Create(target->Width(), target->Height());
     rankBase_ = 0;
-    labelSurface_ = std::move(labelSurface);
     depth_ = std::move(depth);
     spans_ = std::move(spans);
     targetSurface_ = target;
@@ -44,7 +40,6 @@ void KRenderer::Detach() {
     ready_ = false;
     depth_.reset();
     spans_.reset();
-    labelSurface_.reset();
     targetSurface_ = nullptr;
     pixels_ = nullptr;
     surfaceWidth_ = 0;

@@ -99,6 +99,8 @@ public:
     static constexpr float kFarZ = 10000.0f;
     static constexpr float kFarW = 0.0001f;
     static constexpr int kVolumeSlotCount = 20;
+    // Label text is drawn as into a surface of this size: the part of a
+    // larger text beyond it is not drawn.
     static constexpr int kLabelSurfaceWidth = 100;
     static constexpr int kLabelSurfaceHeight = 20;
 
@@ -109,9 +111,8 @@ public:
 
     // Lifecycle ----------------------------------------------------------
 
-    // Borrows a 32-bit target surface and makes the depth buffer, span table
-    // and label surface for its size; the viewport becomes the whole
-    // surface. The label painter (may be null: labels are then not drawn)
+    // Borrows a 32-bit target surface and makes the depth buffer and span
+    // table for its size; the viewport becomes the whole surface. The label painter (may be null: labels are then not drawn)
     // must outlive the attachment. False, and not ready, when the target is
     // null, not 32 bits deep, or memory runs out.
     bool Attach(KDIB* target, quill::LabelTextPainter* labelPainter);
@@ -366,7 +367,6 @@ private:
     std::unique_ptr<KDepthBuffer> depth_;
     KDepthTiles depthTiles_;
     std::unique_ptr<KSpanTable> spans_;
-    std::unique_ptr<KDIB> labelSurface_;
     quill::LabelTextPainter* labelPainter_ = nullptr;
 
     // Current object

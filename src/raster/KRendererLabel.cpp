@@ -1,12 +1,12 @@
-// Text labels anchored at a vertex. The owner's painter draws the text into
-// the small 8-bit label surface; the inked pixels are then copied into the
-// frame, each at the anchor's depth.
+// Text labels anchored at a vertex. The owner's painter draws the text; its
+// inked pixels are copied into the frame in the label colour, each at the
+// anchor's depth.
+#include "raster/ColourConversion.h"
 #include "raster/KRenderer.h"
 #include "raster/LabelTextPainter.h"
 #include "raster/RasterMath.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -44,29 +44,25 @@ void KRenderer::DrawLabel(int v, const KStr& text, int font, int size, int align
     if (anchor.z < kNearZ || anchor.z > kFarZ || !InViewport(px, py))
         return;
     const float w = 1.0f / anchor.z;
-    const uint32_t colour = material_.colour;
+    const uint32_t pixel = quill::colourWordToPixel(material_.colour);
 
-    const quill::LabelTextExtent extent =
-        labelPainter_->DrawLabelText(*labelSurface_, text, font, size);
-    // Text larger than the label surface is cut at the surface's edges: what
-    // the painter could not draw there is not copied from outside it.
-    const int width = std::clamp(extent.width, 0, labelSurface_->Width());
-    const int height = std::clamp(extent.height, 0, labelSurface_->Height());
-    const int left = labelLeft(px, extent.width, align);
-    const int top = labelTop(py, extent.height, align);
-    for (int j = 0; j < height; ++j) {
-        uint8_t* row = labelSurface_->Row(j);
-        for (int i = 0; i < width; ++i) {
-            if (row[i] == 0)
-                continue;
-            // Outside the surface the depth reads as 0.0 and the pixel is
-            // cut away: nothing happens there.
-            const int x = left + i;
-            const int y = top + j;
-            if (depth_->Contains(x, y) && AcceptOpaque(x, y, w))
-                targetSurface_->SetPixel(x, y, colour);
-        }
-        // Leave the surface blank for the next label.
-        std::memset(row, 0, size_t(width));
+    const quill::LabelImage image = labelPainter_->LabelText(text, font, size);
+    if (!image.ink)
+        return;
+    const int left = labelLeft(px, image.width, align);
+    const int top = labelTop(py, image.height, align);
+    // Text larger than the label surface is cut at the surface's edges, and
+    // the label by the frame's (not the viewport's).
+    const int firstColumn = std::max(0, -left);
+    const int lastColumn =
+        std::min({image.width, kLabelSurfaceWidth, surfaceWidth_ - left}) - 1;
+    const int firstRow = std::max(0, -top);
+    const int lastRow = std::min({image.height, kLabelSurfaceHeight, surfaceHeight_ - top}) - 1;
+    for (int j = firstRow; j <= lastRow; ++j) {
+        const uint8_t* ink = image.ink + size_t(j) * size_t(image.width);
+        const int y = top + j;
+        for (int i = firstColumn; i <= lastColumn; ++i)
+            if (ink[i] != 0 && AcceptOpaque(left + i, y, w))
+                *PixelAt(left + i, y) = pixel;
     }
 }

@@ -1,14 +1,18 @@
 #pragma once
 
-class KDIB;
+#include <cstdint>
+
 class KStr;
 
 namespace quill {
 
-// The size of a label text as its painter measured it, in pixels.
-struct LabelTextExtent {
+// A label text as its painter drew it: the measured size, and the ink of the
+// text drawn from the top-left corner, one byte per pixel over the measured
+// width and height, non-zero where the text is inked.
+struct LabelImage {
     int width = 0;
     int height = 0;
+    const uint8_t* ink = nullptr; // width * height bytes, rows top-down
 };
 
 // Draws label texts for the renderer, which has no fonts of its own: the
@@ -19,12 +23,9 @@ public:
     virtual ~LabelTextPainter() = default;
 
     // Measures the text in the given face (0 = the default face) and
-    // character height, and draws it at the top-left of the 8-bit label
-    // surface, marking inked pixels with non-zero values. The surface is
-    // all zero on entry. Pixels outside the returned extent, and outside the
-    // surface, must stay zero: the renderer clears only the extent afterwards.
-    virtual LabelTextExtent DrawLabelText(KDIB& labelSurface, const KStr& text, int font,
-                                          int size) = 0;
+    // character height and draws it. The image stays valid until the next
+    // call or the painter's end.
+    virtual LabelImage LabelText(const KStr& text, int font, int size) = 0;
 };
 
 } // namespace quill

@@ -3,6 +3,8 @@
 #include "FakeLabelPainter.h"
 #include "base/KStr.h"
 
+#include <cstring>
+
 #include <set>
 #include <utility>
 
@@ -45,7 +47,6 @@ TEST_F(KRendererLabel, CentredOnTheAnchorAtTheAnchorsDepth) {
     EXPECT_EQ(Box(), (std::array<int, 4>{17, 13, 22, 16}));
     EXPECT_EQ(renderer.GetDepth(17, 13), 0.2f);
     EXPECT_EQ(painter.lastSize, 12);
-    EXPECT_TRUE(painter.blankOnEntry);
 
     surface.Fill(0);
     renderer.DrawLabel(0, text, 0, 12, 0x21); // start at the anchor, bottom on it
@@ -53,7 +54,6 @@ TEST_F(KRendererLabel, CentredOnTheAnchorAtTheAnchorsDepth) {
     surface.Fill(0);
     renderer.DrawLabel(0, text, 0, 12, 0x12); // end at the anchor, top on it
     EXPECT_EQ(Box(), (std::array<int, 4>{14, 15, 19, 18}));
-    EXPECT_TRUE(painter.blankOnEntry);
 }
 
 TEST_F(KRendererLabel, HiddenBehindNearerSurfacesAndNotDrawnOffTheViewport) {
@@ -79,20 +79,32 @@ TEST_F(KRendererLabel, HiddenBehindNearerSurfacesAndNotDrawnOffTheViewport) {
     EXPECT_TRUE(LitPixels().empty());
 }
 
-// Text larger than the 100 x 20 label surface: nothing beyond it is read or
-// written, and the surface is blank again for the next label.
+// Text larger than the 100 x 20 label surface is cut at the surface's edges:
+// the part beyond is neither read nor drawn.
 TEST_F(KRendererLabel, TextLargerThanTheLabelSurfaceIsCutAtItsEdges) {
+    KDIB wide;
+    ASSERT_TRUE(wide.Create(400, 100, 32));
     FakeLabelPainter painter(150, 30);
-    Attach(painter);
-    AddVertex(20, 15, 5);
+    ASSERT_TRUE(renderer.Attach(&wide, &painter));
+    renderer.SetProjection(KRenderer::kParallel);
+    renderer.SetCameraFromTarget({0, 0, 0, 1}, 0.0f, 0.0f, kDistance, 400.0f);
+    renderer.BeginFrame();
+    KColor3 white;
+    white.colour = 0xFFFFFF;
+    renderer.SetMaterial(white);
+    vertices = {{5, -190, 40, 1}}; // screen (10, 10)
     UseVertices();
-    renderer.DrawLabel(0, text, 0, 40, 1 | 0x10);
-    // The copy covers columns 20.. and rows 15.. up to the surface's edge.
-    EXPECT_EQ(Pixel(39, 29), 0x00FFFFFFu);
-    EXPECT_EQ(Pixel(19, 15), 0u);
-    renderer.DrawLabel(0, text, 0, 40, 1 | 0x10);
-    EXPECT_TRUE(painter.blankOnEntry);
-    EXPECT_EQ(painter.calls, 2);
+    renderer.DrawLabel(0, text, 0, 40, 1 | 0x10); // top-left at the anchor
+    const auto lit = [&wide](int x, int y) {
+        uint32_t value = 0;
+        std::memcpy(&value, wide.Row(y) + 4 * x, sizeof value);
+        return value != 0;
+    };
+    EXPECT_TRUE(lit(10, 10));
+    EXPECT_TRUE(lit(109, 29));
+    EXPECT_FALSE(lit(110, 10));
+    EXPECT_FALSE(lit(10, 30));
+    EXPECT_EQ(painter.calls, 1);
 }
 
 TEST_F(KRendererLabel, NoPainterNoLabels) {
