@@ -248,10 +248,18 @@ private:
         int mode = 0;
     };
     // Where one object's transformed vertices sit in the frame's store.
+    // How an object of the frame is drawn: most objects hold one sphere,
+    // label or line, read once when the frame begins (so that drawing need
+    // not visit the object again); the others run their display list.
+    enum class DrawKind : uint8_t { Commands, Nothing, Sphere, Label, Line };
     struct SortEntry {
         KSfsIndex index;
-        size_t first = 0;
+        size_t first = 0;   // the object's vertices in the frame's store
         size_t count = 0;
+        DrawKind kind = DrawKind::Commands;
+        uint32_t material = 0; // a single command's material, in frameMaterials_
+        std::array<int32_t, 5> operand{}; // its operands, as in the stream
+        const KStr* text = nullptr;       // a label's text
     };
 
     // Frame plumbing
@@ -289,6 +297,10 @@ private:
     void MakeCurrent(std::span<const KVector4> vertices, std::span<const KVector4> normals,
                      size_t first, size_t count);
     void SortFarToNear();
+    // Reads an object holding a single command into its entry; returns
+    // whether the object's fragments all follow the opaque rule.
+    bool PrepareEntry(const KObject3D& object, SortEntry& entry);
+    void DrawEntry(const SortEntry& entry);
 
     // Triangles
     [[nodiscard]] bool RejectTriangle(const KVector4& s0, const KVector4& s1,
@@ -377,6 +389,8 @@ private:
     // frames so that its room is allocated once.
     std::vector<quill::TransformedVertex> transformStore_;
     std::vector<SortEntry> sortList_;
+    // The materials of the single commands read for this frame.
+    std::vector<KColor3> frameMaterials_;
     // Working room of the depth sort, kept between frames.
     std::vector<SortEntry> sortedList_;
     std::vector<float> sortDepths_;

@@ -19,13 +19,18 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         return;
     transformStore_.clear();
     sortList_.clear();
+    frameMaterials_.clear();
     sortList_.reserve(size_t(std::max(scene->ObjectCount(), 0)));
     bool opaqueOnly = fillMode_ != kWireFrame;
     for (KObject3D& object : *scene) {
-        const size_t first = transformStore_.size();
-        const float depth = TransformObject(object);
-        sortList_.push_back({{&object, depth}, first, transformStore_.size() - first});
-        opaqueOnly = opaqueOnly && IsOpaqueOnly(object);
+        SortEntry entry;
+        entry.first = transformStore_.size();
+        entry.index = {&object, TransformObject(object)};
+        entry.count = transformStore_.size() - entry.first;
+        // The single command read here is drawn as the display list would.
+        const bool opaque = referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, entry);
+        opaqueOnly = opaqueOnly && opaque;
+        sortList_.push_back(entry);
     }
     if (sortObjects_)
         SortFarToNear();
@@ -43,25 +48,23 @@ void KRenderer::RunObjects(bool frontToBack) {
     constexpr size_t kObjectAhead = 8;
     constexpr size_t kArraysAhead = 4;
     const auto prefetch = [this](size_t objectAt, size_t arraysAt) {
-        // The whole object: its material, its arrays' headers, its counts.
-        const auto* bytes = reinterpret_cast<const char*>(sortList_[objectAt].index.object);
-        for (size_t offset = 0; offset < sizeof(KObject3D); offset += 64)
-            __builtin_prefetch(bytes + offset);
-        if (const KObject3D* object = sortList_[arraysAt].index.object)
-            __builtin_prefetch(object->commands.Items().data());
-        // Its transformed vertices, which lie in scene order.
+        // An object that runs its display list: the whole object (material,
+        // arrays' headers, counts), then its words.
+        if (sortList_[objectAt].kind == DrawKind::Commands) {
+            const auto* bytes = reinterpret_cast<const char*>(sortList_[objectAt].index.object);
+            for (size_t offset = 0; offset < sizeof(KObject3D); offset += 64)
+                __builtin_prefetch(bytes + offset);
+        }
         const SortEntry& entry = sortList_[arraysAt];
+        if (entry.kind == DrawKind::Commands)
+            __builtin_prefetch(entry.index.object->commands.Items().data());
+        else
+            __builtin_prefetch(&frameMaterials_[entry.material]);
+        // Its transformed vertices, which lie in scene order.
         const auto* transformed = reinterpret_cast<const char*>(transformStore_.data() + entry.first);
         const size_t size = entry.count * sizeof(quill::TransformedVertex);
         for (size_t offset = 0; offset < size && offset < 256; offset += 64)
             __builtin_prefetch(transformed + offset);
-    };
-    const auto draw = [this](const SortEntry& entry) {
-        const KObject3D* object = entry.index.object;
-        if (!object)
-            return;
-        MakeCurrent(object->vertices.Items(), object->normals.Items(), entry.first, entry.count);
-        RunDisplayList(object);
     };
     if (frontToBack) {
         pass_ = FragmentPass::FrontToBack;
@@ -76,7 +79,7 @@ void KRenderer::RunObjects(bool frontToBack) {
             if (i >= kObjectAhead)
                 prefetch(i - kObjectAhead, i - kArraysAhead);
             drawRank_ = rankBase_ + int32_t(i);
-            draw(sortList_[i]);
+            DrawEntry(sortList_[i]);
         }
         rankBase_ += int32_t(count) + 1;
         pass_ = FragmentPass::Immediate;
@@ -85,7 +88,7 @@ void KRenderer::RunObjects(bool frontToBack) {
     for (size_t i = 0; i < count; ++i) {
         if (i + kObjectAhead < count)
             prefetch(i + kObjectAhead, i + kArraysAhead);
-        draw(sortList_[i]);
+        DrawEntry(sortList_[i]);
     }
 }
 

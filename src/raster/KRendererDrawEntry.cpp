@@ -1,0 +1,85 @@
+// Objects holding a single command (a sphere, a label, a line: nearly every
+// object of a molecule's scene) are read once as the frame begins, while the
+// scene is walked in memory order; drawing them later, in depth order, then
+// needs nothing but the frame's own arrays. Everything else runs its display
+// list when drawn. Both give the same picture.
+#include "raster/DisplayListCommand.h"
+#include "raster/KRenderer.h"
+#include "scene/KObject3D.h"
+
+#include "base/KArray.h"
+
+namespace {
+
+namespace dl = quill::displaylist;
+
+constexpr uint32_t kMarkerFlag = 0x80;
+
+int zeroBased(int32_t index) {
+    return index >= 1 ? index - 1 : -1;
+}
+
+} // namespace
+
+bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
+    entry.kind = DrawKind::Commands;
+    if (object.commandCount < 1) {
+        entry.kind = DrawKind::Nothing;
+        return true;
+    }
+    const std::span<const int32_t> words = object.commands.Items();
+    quill::DisplayListReader reader(words);
+    KColor3 material = object.material;
+    dl::MaterialState state{material, false};
+    dl::Command command;
+    if (dl::readCommand(reader, words, object.material, state, command) != dl::ReadResult::Command)
+        return IsOpaqueOnly(object);
+    // Only a command that is the object's last is read here.
+    if (object.commandCount > 1 && !reader.AtEnd())
+        return IsOpaqueOnly(object);
+    switch (command.code) {
+    case dl::kSphere: entry.kind = DrawKind::Sphere; break;
+    case dl::kLine: entry.kind = DrawKind::Line; break;
+    case dl::kLabel:
+        entry.kind = DrawKind::Nothing;
+        if (object.labels && command.operand[4] >= 1 && command.operand[4] <= object.labels->Count())
+            if ((entry.text = object.labels->Get(command.operand[4])))
+                entry.kind = DrawKind::Label;
+        break;
+    default: return IsOpaqueOnly(object);
+    }
+    for (size_t i = 0; i < entry.operand.size(); ++i)
+        entry.operand[i] = command.operand[i];
+    entry.material = uint32_t(frameMaterials_.size());
+    frameMaterials_.push_back(material);
+    if (material.flags & kMarkerFlag)
+        return false;
+    return !(command.code == dl::kSphere && material.translucency != 0);
+}
+
+void KRenderer::DrawEntry(const SortEntry& entry) {
+    const KObject3D* object = entry.index.object;
+    if (!object || entry.kind == DrawKind::Nothing)
+        return;
+    if (entry.kind == DrawKind::Commands) {
+        MakeCurrent(object->vertices.Items(), object->normals.Items(), entry.first, entry.count);
+        RunDisplayList(object);
+        return;
+    }
+    // The single commands need only the transformed vertices.
+    MakeCurrent({}, {}, entry.first, entry.count);
+    material_ = frameMaterials_[entry.material];
+    const auto& o = entry.operand;
+    switch (entry.kind) {
+    case DrawKind::Sphere: {
+        // A translucent sphere is blended twice over what lies behind it.
+        const int passes = material_.translucency != 0 ? 2 : 1;
+        for (int pass = 0; pass < passes; ++pass)
+            DrawSphere(zeroBased(o[0]), zeroBased(o[1]), zeroBased(o[2]));
+        break;
+    }
+    case DrawKind::Line: DrawLine(zeroBased(o[0]), zeroBased(o[1])); break;
+    case DrawKind::Label: DrawLabel(zeroBased(o[0]), *entry.text, o[1], o[2], o[3]); break;
+    default: break;
+    }
+}
