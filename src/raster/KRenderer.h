@@ -7,6 +7,7 @@
 #include "raster/KDepthBuffer.h"
 #include "raster/KDepthTiles.h"
 #include "raster/KSpanTable.h"
+#include "raster/LabelTextPainter.h"
 #include "scene/KColor3.h"
 #include "scene/KSfsIndex.h"
 #include "scene/KVector4.h"
@@ -204,6 +205,8 @@ public:
     // direction j - i. j < 0 means none.
     void DrawVertexPoint(int i, int j = -1);
     void DrawLabel(int v, const KStr& text, int font, int size, int align);
+    // DrawLabel with the text already drawn by the painter.
+    void DrawLabelImage(int v, const quill::LabelImage& image, int align);
     void DrawSphere(int centre, int surface, int orientation);
     void DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd, const std::array<int, 8>& corners,
                        int slot, int type);
@@ -257,9 +260,14 @@ private:
         size_t first = 0;   // the object's vertices in the frame's store
         size_t count = 0;
         DrawKind kind = DrawKind::Commands;
-        uint32_t material = 0; // a single command's material, in frameMaterials_
-        std::array<int32_t, 5> operand{}; // its operands, as in the stream
-        const KStr* text = nullptr;       // a label's text
+        // A sphere's material, in frameMaterials_; the words of it that lines
+        // and labels use, here.
+        uint32_t material = 0;
+        uint32_t flags = 0;
+        uint32_t colour = 0;
+        uint32_t pointParam = 0;
+        std::array<int32_t, 5> operand{}; // the command's operands, as in the stream
+        quill::LabelImage label;          // a label's text, as its painter drew it
     };
 
     // Frame plumbing

@@ -40,18 +40,29 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
     switch (command.code) {
     case dl::kSphere: entry.kind = DrawKind::Sphere; break;
     case dl::kLine: entry.kind = DrawKind::Line; break;
-    case dl::kLabel:
+    case dl::kLabel: {
+        // The painter draws the text now, while the object is at hand.
         entry.kind = DrawKind::Nothing;
+        const KStr* text = nullptr;
         if (object.labels && command.operand[4] >= 1 && command.operand[4] <= object.labels->Count())
-            if ((entry.text = object.labels->Get(command.operand[4])))
-                entry.kind = DrawKind::Label;
+            text = object.labels->Get(command.operand[4]);
+        if (text && labelPainter_) {
+            entry.label = labelPainter_->LabelText(*text, command.operand[1], command.operand[2]);
+            entry.kind = DrawKind::Label;
+        }
         break;
+    }
     default: return IsOpaqueOnly(object);
     }
     for (size_t i = 0; i < entry.operand.size(); ++i)
         entry.operand[i] = command.operand[i];
-    entry.material = uint32_t(frameMaterials_.size());
-    frameMaterials_.push_back(material);
+    entry.flags = material.flags;
+    entry.colour = material.colour;
+    entry.pointParam = material.pointParam;
+    if (entry.kind == DrawKind::Sphere) {
+        entry.material = uint32_t(frameMaterials_.size());
+        frameMaterials_.push_back(material);
+    }
     if (material.flags & kMarkerFlag)
         return false;
     return !(command.code == dl::kSphere && material.translucency != 0);
@@ -66,9 +77,16 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
         RunDisplayList(object);
         return;
     }
-    // The single commands need only the transformed vertices.
+    // The single commands need only the transformed vertices, and lines and
+    // labels only the colour words and flags of their material.
     MakeCurrent({}, {}, entry.first, entry.count);
-    material_ = frameMaterials_[entry.material];
+    if (entry.kind == DrawKind::Sphere) {
+        material_ = frameMaterials_[entry.material];
+    } else {
+        material_.flags = entry.flags;
+        material_.colour = entry.colour;
+        material_.pointParam = entry.pointParam;
+    }
     const auto& o = entry.operand;
     switch (entry.kind) {
     case DrawKind::Sphere: {
@@ -79,7 +97,7 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
         break;
     }
     case DrawKind::Line: DrawLine(zeroBased(o[0]), zeroBased(o[1])); break;
-    case DrawKind::Label: DrawLabel(zeroBased(o[0]), *entry.text, o[1], o[2], o[3]); break;
+    case DrawKind::Label: DrawLabelImage(zeroBased(o[0]), entry.label, o[3]); break;
     default: break;
     }
 }

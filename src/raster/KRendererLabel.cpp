@@ -7,6 +7,8 @@
 #include "raster/RasterMath.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -38,6 +40,12 @@ int labelTop(int py, int height, int align) {
 void KRenderer::DrawLabel(int v, const KStr& text, int font, int size, int align) {
     if (!ready_ || !labelPainter_ || !HasVertex(v))
         return;
+    DrawLabelImage(v, labelPainter_->LabelText(text, font, size), align);
+}
+
+void KRenderer::DrawLabelImage(int v, const quill::LabelImage& image, int align) {
+    if (!ready_ || !HasVertex(v) || !image.ink)
+        return;
     const KVector4& anchor = transformed_[size_t(v)].screen;
     const int px = quill::truncToInt(anchor.x);
     const int py = quill::truncToInt(anchor.y);
@@ -45,10 +53,6 @@ void KRenderer::DrawLabel(int v, const KStr& text, int font, int size, int align
         return;
     const float w = 1.0f / anchor.z;
     const uint32_t pixel = quill::colourWordToPixel(material_.colour);
-
-    const quill::LabelImage image = labelPainter_->LabelText(text, font, size);
-    if (!image.ink)
-        return;
     const int left = labelLeft(px, image.width, align);
     const int top = labelTop(py, image.height, align);
     // Text larger than the label surface is cut at the surface's edges, and
@@ -61,8 +65,18 @@ void KRenderer::DrawLabel(int v, const KStr& text, int font, int size, int align
     for (int j = firstRow; j <= lastRow; ++j) {
         const uint8_t* ink = image.ink + size_t(j) * size_t(image.width);
         const int y = top + j;
-        for (int i = firstColumn; i <= lastColumn; ++i)
+        for (int i = firstColumn; i <= lastColumn; ++i) {
+            // Most of a label is blank: pass over eight blank pixels at once.
+            if (i + 8 <= lastColumn + 1) {
+                uint64_t eight = 0;
+                std::memcpy(&eight, ink + i, sizeof eight);
+                if (eight == 0) {
+                    i += 7;
+                    continue;
+                }
+            }
             if (ink[i] != 0 && AcceptOpaque(left + i, y, w))
                 *PixelAt(left + i, y) = pixel;
+        }
     }
 }

@@ -56,10 +56,12 @@ void KRenderer::RunObjects(bool frontToBack) {
                 __builtin_prefetch(bytes + offset);
         }
         const SortEntry& entry = sortList_[arraysAt];
-        if (entry.kind == DrawKind::Commands)
+        if (entry.kind == DrawKind::Commands) {
             __builtin_prefetch(entry.index.object->commands.Items().data());
-        else
+        } else if (entry.kind == DrawKind::Sphere) {
             __builtin_prefetch(&frameMaterials_[entry.material]);
+            __builtin_prefetch(reinterpret_cast<const char*>(&frameMaterials_[entry.material]) + 64);
+        }
         // Its transformed vertices, which lie in scene order.
         const auto* transformed = reinterpret_cast<const char*>(transformStore_.data() + entry.first);
         const size_t size = entry.count * sizeof(quill::TransformedVertex);
