@@ -19,17 +19,14 @@ constexpr int kBufferSpare = 2;
 void AppendBytes(KStr& line, const uint8_t* bytes, int length) {
     if (length <= 0)
         return;
-    const int room = line.Room(length);
-    if (room <= 0)
+    const int used = line.Length();
+    // The common case, a reused line string with room, needs no call.
+    const int room = line.Capacity() - used >= length ? length : line.Room(length);
+    if (room <= 0 || line.IsReadOnly())
         return;
-    std::memcpy(line.WritableData() + line.Length(), bytes, size_t(room));
-    const int count = line.Count() + room;
-    line.SetLength(line.Length() + room);
-    line.SetCount(count);
-}
-
-KLineEnd LineEndOf(int pieceEnd) {
-    return KLineEnd(pieceEnd);
+    std::memcpy(line.WritableData() + used, bytes, size_t(room));
+    line.SetLength(used + room);
+    line.SetCount(used + room);
 }
 
 int ClampToInt(int64_t value) {
@@ -37,6 +34,21 @@ int ClampToInt(int64_t value) {
 }
 
 } // namespace
+
+KLineEnd KFile::LineEndOf(PieceEnd end) {
+    switch (end) {
+    case PieceEnd::Cr:
+        return KLineEnd::Cr;
+    case PieceEnd::Lf:
+        return KLineEnd::Lf;
+    case PieceEnd::CrLf:
+        return KLineEnd::CrLf;
+    case PieceEnd::Open:
+    case PieceEnd::CrAtBlockEnd:
+        break;
+    }
+    return KLineEnd::None;
+}
 
 KFile::KFile(int bufferingMode) : bufferingMode_(bufferingMode) {}
 
@@ -228,7 +240,7 @@ int KFile::ReadLineEx(KStr& line, KLineEnd& terminator, KLineRead action) {
         if (piece.end == PieceEnd::Open)
             continue;
         terminator = piece.end == PieceEnd::CrAtBlockEnd ? FinishCrAtBlockEnd()
-                                                         : LineEndOf(int(piece.end));
+                                                         : LineEndOf(piece.end);
         break;
     }
     if (!metLine)
@@ -251,7 +263,7 @@ bool KFile::ReadLineView(std::string_view& line, KLineEnd* terminator) {
     if (piece.end != PieceEnd::Open && piece.end != PieceEnd::CrAtBlockEnd) {
         line = asView(piece);
         if (terminator)
-            *terminator = LineEndOf(int(piece.end));
+            *terminator = LineEndOf(piece.end);
         return true;
     }
     // The line goes on in the next block, which will overwrite this one.
@@ -261,7 +273,7 @@ bool KFile::ReadLineView(std::string_view& line, KLineEnd* terminator) {
     if (piece.end == PieceEnd::CrAtBlockEnd)
         end = FinishCrAtBlockEnd();
     else if (piece.end != PieceEnd::Open)
-        end = LineEndOf(int(piece.end));
+        end = LineEndOf(piece.end);
     line = lineScratch_;
     if (terminator)
         *terminator = end;

@@ -116,6 +116,8 @@ private:
         PieceEnd end = PieceEnd::Open;
     };
 
+    // The line end of a finished piece (None for the others).
+    static KLineEnd LineEndOf(PieceEnd end);
     // A buffer is needed to cut lines whatever the buffering mode.
     bool EnsureBuffer();
     bool AllocateBuffer(int bytes);

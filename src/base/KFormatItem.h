@@ -39,7 +39,7 @@ struct KPathPart {
 // The record is open: another module makes its own items by filling in a
 // function and the argument words. The program-path item (a path of the
 // program's path table, by selector) is made that way by the module that owns
-// that table.
+// that table: AppPathItem in base/KAppPaths.h.
 struct KFormatItem {
     using Function = void (*)(KStr& target, const KFormatItem& item, KAppendMode mode);
 
