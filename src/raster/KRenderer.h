@@ -266,6 +266,7 @@ private:
         uint32_t flags = 0;
         uint32_t colour = 0;
         uint32_t pointParam = 0;
+        int32_t translucency = 0;
         std::array<int32_t, 5> operand{}; // the command's operands, as in the stream
         quill::LabelImage label;          // a label's text, as its painter drew it
     };

@@ -59,7 +59,8 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
     entry.flags = material.flags;
     entry.colour = material.colour;
     entry.pointParam = material.pointParam;
-    if (entry.kind == DrawKind::Sphere) {
+    entry.translucency = material.translucency;
+    if (entry.kind == DrawKind::Sphere && ((material.flags >> 8) & 3) != 0) {
         entry.material = uint32_t(frameMaterials_.size());
         frameMaterials_.push_back(material);
     }
@@ -80,12 +81,15 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
     // The single commands need only the transformed vertices, and lines and
     // labels only the colour words and flags of their material.
     MakeCurrent({}, {}, entry.first, entry.count);
-    if (entry.kind == DrawKind::Sphere) {
+    // Spheres with lighting coefficients of their own need the whole
+    // material; the rest only these words.
+    if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
         material_ = frameMaterials_[entry.material];
     } else {
         material_.flags = entry.flags;
         material_.colour = entry.colour;
         material_.pointParam = entry.pointParam;
+        material_.translucency = entry.translucency;
     }
     const auto& o = entry.operand;
     switch (entry.kind) {

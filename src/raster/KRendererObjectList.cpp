@@ -45,8 +45,8 @@ void KRenderer::RunObjects(bool frontToBack) {
     // Objects are drawn out of memory order; asking for the coming objects'
     // data early keeps the drawing from waiting on memory: first the object,
     // a few steps later (when it has arrived) the arrays it points to.
-    constexpr size_t kObjectAhead = 8;
-    constexpr size_t kArraysAhead = 4;
+    constexpr size_t kObjectAhead = 16;
+    constexpr size_t kArraysAhead = 8;
     const auto prefetch = [this](size_t objectAt, size_t arraysAt) {
         // An object that runs its display list: the whole object (material,
         // arrays' headers, counts), then its words.
@@ -58,7 +58,7 @@ void KRenderer::RunObjects(bool frontToBack) {
         const SortEntry& entry = sortList_[arraysAt];
         if (entry.kind == DrawKind::Commands) {
             __builtin_prefetch(entry.index.object->commands.Items().data());
-        } else if (entry.kind == DrawKind::Sphere) {
+        } else if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
             __builtin_prefetch(&frameMaterials_[entry.material]);
             __builtin_prefetch(reinterpret_cast<const char*>(&frameMaterials_[entry.material]) + 64);
         }
