@@ -98,6 +98,13 @@ void KRenderer::DrawSphere(int centre, int surface, int orientation) {
                                           !(material_.flags & kHeadlightFlag));
     const bool translucent = material_.translucency != 0;
 
+    const quill::sphere::Target target{depth_->Row(0), depth_->RankRow(0), pixels_, surfaceWidth_,
+                                       surfaceHeight_};
+    if (common && translucent && pass_ == FragmentPass::Immediate) {
+        quill::sphere::immediateTranslucent(g, shading, {left, top, right, bottom}, target,
+                                            1.0f - float(material_.translucency) / 100.0f);
+        return;
+    }
     if (!common || translucent) {
         for (int y = top; y <= bottom; ++y) {
             quill::sphere::Row row{y, left, right, depth_->Row(y), PixelAt(0, y)};
@@ -106,8 +113,6 @@ void KRenderer::DrawSphere(int centre, int surface, int orientation) {
         return;
     }
     const quill::sphere::Rectangle rectangle{left, top, right, bottom};
-    const quill::sphere::Target target{depth_->Row(0), depth_->RankRow(0), pixels_, surfaceWidth_,
-                                       surfaceHeight_};
     if (pass_ == FragmentPass::Immediate) {
         quill::sphere::immediate(g, shading, rectangle, target);
         return;

@@ -80,6 +80,50 @@ template <class L>
            encodeChannel<L>(s.base.blue * factor);
 }
 
+// The lit colour of each lane, as LightColour gives it for the common
+// materials (before encoding).
+template <class L>
+struct LaneColour {
+    typename L::Float red, green, blue;
+};
+
+template <class L>
+[[gnu::always_inline]] inline LaneColour<L> litColour(const Geometry& g, const Shading& s,
+                                                     const LaneHits<L>& h) {
+    using F = typename L::Float;
+    if (s.unlit)
+        return {F{} + s.base.red, F{} + s.base.green, F{} + s.base.blue};
+    const F nx = h.hx - g.centreViewX;
+    const F ny = h.hy - g.centreViewY;
+    const F nz = h.hz - g.centreViewZ;
+    F lengths = s.lightLength * L::Sqrt(nx * nx + ny * ny + nz * nz);
+    lengths = lengths == 0.0f ? F{} + 0.00001f : lengths;
+    const F cosine = (s.lightX * nx + s.lightY * ny + s.lightZ * nz) / lengths;
+    const F factor = cosine <= 0.0f ? F{} + s.ambient : s.ambient + cosine * s.diffuse;
+    return {s.base.red * factor, s.base.green * factor, s.base.blue * factor};
+}
+
+// BlendColour(colour, DecodePixel(old), k) lane by lane, then EncodePixel.
+template <class L>
+[[gnu::always_inline]] inline typename L::Int blendOver(LaneColour<L> c, typename L::Int old,
+                                                        float k) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    if (!(k < 0.00001f)) {
+        const F red = __builtin_convertvector((old >> 16) & 0xFF, F) / 255.0f;
+        const F green = __builtin_convertvector((old >> 8) & 0xFF, F) / 255.0f;
+        const F blue = __builtin_convertvector(old & 0xFF, F) / 255.0f;
+        if (k == 1.0f) {
+            c = {red, green, blue};
+        } else {
+            const float keep = 1.0f - k;
+            c = {k * red + keep * c.red, k * green + keep * c.green, k * blue + keep * c.blue};
+        }
+    }
+    return I(encodeChannel<L>(c.red) << 16 | encodeChannel<L>(c.green) << 8 |
+             encodeChannel<L>(c.blue));
+}
+
 // Lanes of a block that lie within the row.
 template <class L>
 [[gnu::always_inline]] inline typename L::Int inRow(int x0, int last) {
@@ -168,6 +212,37 @@ template <class L>
     }
 }
 
+template <class L>
+[[gnu::always_inline]] inline void immediateTranslucentWith(const Geometry& g, const Shading& s,
+                                                            const Rectangle& r, const Target& t,
+                                                            float keepBackground) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        const float* depthRow = t.depth + size_t(y) * size_t(t.width);
+        uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
+        for (int x0 = r.left; x0 <= r.right; x0 += L::kCount) {
+            const LaneHits<L> h = castRays<L>(g, y, x0);
+            const auto passes =
+                h.hit & (simd::load<F>(depthRow + x0) <= h.w) & inRow<L>(x0, r.right);
+            if (!L::Bits(passes))
+                continue;
+            // Only lanes inside the row are read from the pixel row.
+            I old{};
+            for (int i = 0; i < L::kCount && x0 + i <= r.right; ++i)
+                old[i] = int32_t(pixelRow[x0 + i]);
+            L::StoreMasked(pixelRow + x0, passes,
+                           blendOver<L>(litColour<L>(g, s, h), old, keepBackground));
+        }
+    }
+}
+
+[[gnu::target("avx2")]] void immediateTranslucentAvx2(const Geometry& g, const Shading& s,
+                                                      const Rectangle& r, const Target& t,
+                                                      float keepBackground) {
+    immediateTranslucentWith<Lanes8>(g, s, r, t, keepBackground);
+}
+
 [[gnu::target("avx2")]] std::pair<int, int> frontToBackAvx2(const Geometry& g, const Shading& s,
                                                            const Rectangle& r, const Target& t,
                                                            int32_t rank) {
@@ -197,6 +272,14 @@ void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Ta
         immediateAvx2(g, s, r, t);
     else
         immediateWith<Lanes4>(g, s, r, t);
+}
+
+void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r,
+                          const Target& t, float keepBackground) {
+    if (hasAvx2())
+        immediateTranslucentAvx2(g, s, r, t, keepBackground);
+    else
+        immediateTranslucentWith<Lanes4>(g, s, r, t, keepBackground);
 }
 
 uint32_t hitsOf(const Geometry& g, int y, int first, int count, Hits& hits) {

@@ -74,6 +74,11 @@ std::pair<int, int> frontToBack(const Geometry& g, const Shading& s, const Recta
                                  const Target& t, int32_t rank);
 // Drawing in order: colours and stores where the stored w <= w.
 void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t);
+// Drawing in order, translucent: where the stored w <= w, the pixel becomes
+// the blend of the lit colour over it (BlendColour with the weight
+// keepBackground of the old pixel); no depth is stored.
+void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r,
+                          const Target& t, float keepBackground);
 
 // The pixels of a row where the ray hits, for the lanes first..first+count-1
 // (count at most 8): bit i of the result for lane i, and w and the hit point
