@@ -269,7 +269,17 @@ private:
         int32_t translucency = 0;
         std::array<int32_t, 5> operand{}; // the command's operands, as in the stream
         quill::LabelImage label;          // a label's text, as its painter drew it
+        // Where the object's vertices lie on the screen, whether all are in
+        // front of the near plane, and the greatest w among them: no
+        // triangle or line of the object can draw outside that box or nearer.
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool inFront = false;
     };
+    // Fills an entry's screen box from the object's transformed vertices.
+    void MeasureEntry(SortEntry& entry) const;
+    // Drawing front to back: whether everything stored over the entry's box
+    // is nearer than anything of its lines and triangles could be.
+    [[nodiscard]] bool EntryIsHidden(const SortEntry& entry) const;
 
     // Frame plumbing
     // The opaque depth test at pixel (x, y) of the depth buffer: true (and w
@@ -317,6 +327,9 @@ private:
     [[nodiscard]] bool IsBackFacing(const KVector4& p0, const KVector4& p1,
                                     const KVector4& p2) const;
     void DrawTriangleEdges(int i0, int i1, int i2);
+    [[nodiscard]] bool FillsNoPixel(const KVector4& s0, const KVector4& s1, const KVector4& s2,
+                                    const KVector4& p0, const KVector4& p1,
+                                    const KVector4& p2) const;
     void StartTriangleRows() { newTriangle_ = true; }
     void PrepareRows(float y0, float y1, float y2);
     void RasterFlat(const KVector4& a, const KVector4& b, const KVector4& c);

@@ -9,6 +9,8 @@
 
 #include "base/KArray.h"
 
+#include <cmath>
+
 namespace {
 
 namespace dl = quill::displaylist;
@@ -73,9 +75,17 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
     const KObject3D* object = entry.index.object;
     if (!object || entry.kind == DrawKind::Nothing)
         return;
+    // Drawn front to back, lines and triangles hidden behind what is drawn
+    // already are passed over, and what they draw may hide what follows.
+    const bool boxed = entry.kind == DrawKind::Commands || entry.kind == DrawKind::Line;
+    if (boxed && pass_ == FragmentPass::FrontToBack && EntryIsHidden(entry))
+        return;
     if (entry.kind == DrawKind::Commands) {
         MakeCurrent(object->vertices.Items(), object->normals.Items(), entry.first, entry.count);
         RunDisplayList(object);
+        if (pass_ == FragmentPass::FrontToBack && entry.count > 0)
+            depthTiles_.Refresh(*depth_, int(std::floor(entry.left)), int(std::floor(entry.top)),
+                                int(std::ceil(entry.right)), int(std::ceil(entry.bottom)));
         return;
     }
     // The single commands need only the transformed vertices, and lines and

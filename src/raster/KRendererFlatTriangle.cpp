@@ -41,6 +41,11 @@ void KRenderer::DrawFlatTriangle(int i0, int i1, int i2) {
         DrawTriangleEdges(i0, i1, i2);
         return;
     }
+    // (A triangle collapsed to one point is drawn as a point, in its lit
+    // colour: that case goes the whole way.)
+    if (!referencePath_ && !(samePosition(s0, s1) && samePosition(s1, s2)) &&
+        FillsNoPixel(s0, s1, s2, p0, p1, p2))
+        return;
 
     const quill::FloatColour base = DecodeColour(material_.colour);
     if (material_.flags & kUnlitFaceFlag) {

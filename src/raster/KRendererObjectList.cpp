@@ -7,6 +7,7 @@
 #include "scene/KScene3D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cstdint>
 
@@ -27,6 +28,7 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         entry.first = transformStore_.size();
         entry.index = {&object, TransformObject(object)};
         entry.count = transformStore_.size() - entry.first;
+        MeasureEntry(entry);
         // The single command read here is drawn as the display list would.
         const bool opaque = referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, entry);
         opaqueOnly = opaqueOnly && opaque;
@@ -92,6 +94,38 @@ void KRenderer::RunObjects(bool frontToBack) {
             prefetch(i + kObjectAhead, i + kArraysAhead);
         DrawEntry(sortList_[i]);
     }
+}
+
+void KRenderer::MeasureEntry(SortEntry& entry) const {
+    if (entry.count == 0)
+        return;
+    const quill::TransformedVertex* vertex = transformStore_.data() + entry.first;
+    entry.left = entry.right = vertex->screen.x;
+    entry.top = entry.bottom = vertex->screen.y;
+    float nearestView = vertex->view.z;
+    for (size_t i = 1; i < entry.count; ++i) {
+        const KVector4& s = vertex[i].screen;
+        entry.left = std::min(entry.left, s.x);
+        entry.right = std::max(entry.right, s.x);
+        entry.top = std::min(entry.top, s.y);
+        entry.bottom = std::max(entry.bottom, s.y);
+        nearestView = std::min(nearestView, vertex[i].view.z);
+    }
+    entry.inFront = nearestView >= kNearZ;
+}
+
+// Lines and triangles interpolate w between their vertices, so none of their
+// fragments is nearer than the nearest vertex (by more than rounding), and
+// all lie within the vertices' box (the near plane cuts nothing here).
+bool KRenderer::EntryIsHidden(const SortEntry& entry) const {
+    if (!entry.inFront || !(entry.index.depth > 0.0f))
+        return false;
+    if (!(entry.left > -1e6f && entry.right < 1e6f && entry.top > -1e6f && entry.bottom < 1e6f))
+        return false;
+    const float wMost = (1.0f / entry.index.depth) * 1.001f;
+    return depthTiles_.Hides(int(std::floor(entry.left)) - 1, int(std::floor(entry.top)) - 1,
+                             int(std::ceil(entry.right)) + 1, int(std::ceil(entry.bottom)) + 1,
+                             wMost);
 }
 
 // Largest depth first; objects of equal depth keep their scene order, so

@@ -66,6 +66,8 @@ void KRenderer::DrawSmoothTriangle(int i0, int i1, int i2, int m0, int m1, int m
         DrawTriangleEdges(i0, i1, i2);
         return;
     }
+    if (!referencePath_ && FillsNoPixel(screen[0], screen[1], screen[2], view[0], view[1], view[2]))
+        return;
 
     const FloatColour base = DecodeColour(material_.colour);
     std::array<FloatColour, 3> colourOverDepth;

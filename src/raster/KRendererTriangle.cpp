@@ -4,6 +4,7 @@
 #include "raster/RasterMath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 bool KRenderer::RejectTriangle(const KVector4& s0, const KVector4& s1, const KVector4& s2) const {
@@ -24,6 +25,32 @@ bool KRenderer::RejectTriangle(const KVector4& s0, const KVector4& s1, const KVe
 // the wrong way there faces away from the eye. Zero-area triangles pass.
 bool KRenderer::IsBackFacing(const KVector4& p0, const KVector4& p1, const KVector4& p2) const {
     return (p1.y - p0.y) * (p2.x - p1.x) < (p2.y - p1.y) * (p1.x - p0.x);
+}
+
+// A filled triangle that needs no clipping (in front of the near plane,
+// inside the viewport) and whose spans can reach no pixel centre draws
+// nothing at all; it can be left before it is lit. Its rows are filled from
+// the first vertex row to the row before the last, unless it ends on the
+// viewport's last row; its columns from ceil(left end) to before ceil(right
+// end). The ends are interpolated, so the test allows them a little room.
+bool KRenderer::FillsNoPixel(const KVector4& s0, const KVector4& s1, const KVector4& s2,
+                             const KVector4& p0, const KVector4& p1, const KVector4& p2) const {
+    if (fillMode_ == kWireFrame || fillMode_ == kFilledWithEdges)
+        return false;
+    if (p0.z < kNearZ || p1.z < kNearZ || p2.z < kNearZ)
+        return false;
+    for (const KVector4* s : {&s0, &s1, &s2})
+        if (!(s->x >= clipXMin_ && s->x <= clipXMax_ && s->y >= clipYMin_ && s->y <= clipYMax_))
+            return false;
+    const int firstRow = std::min({quill::truncToInt(s0.y), quill::truncToInt(s1.y), quill::truncToInt(s2.y)});
+    const int lastRow = std::max({quill::truncToInt(s0.y), quill::truncToInt(s1.y), quill::truncToInt(s2.y)});
+    if (firstRow == lastRow && float(lastRow) < clipYMax_)
+        return true;
+    const float left = std::min({s0.x, s1.x, s2.x});
+    const float right = std::max({s0.x, s1.x, s2.x});
+    const float room = 0.001f + 1e-5f * std::max(std::fabs(left), std::fabs(right));
+    return right + room < clipXMax_ &&
+           quill::ceilToInt(right + room) - 1 < quill::ceilToInt(left - room);
 }
 
 void KRenderer::DrawTriangleEdges(int i0, int i1, int i2) {
