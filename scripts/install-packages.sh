@@ -11,7 +11,7 @@ build_packages=(
   fonts-dejavu-core fonts-liberation fonts-ipafont-gothic
 )
 test_packages=(
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdotool imagemagick x11-apps
 )
 

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/InfoCommand.h"
+
 #include <cstdio>
 
 namespace quill {
@@ -13,7 +15,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Options:\n"
     "  --help       show this text and exit\n"
-    "  --version    show the program version and exit\n";
+    "  --version    show the program version and exit\n"
+    "  --info FILE  read FILE and print a summary of the molecule as JSON\n";
 
 void printText(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -22,6 +25,8 @@ void printText(std::FILE* stream, std::string_view text) {
 } // namespace
 
 int runCommandLine(std::span<const std::string_view> arguments) {
+    if (!arguments.empty() && arguments.front() == "--info")
+        return runInfoCommand(arguments.subspan(1));
     for (std::string_view argument : arguments) {
         if (argument == "--help" || argument == "-h") {
             printText(stdout, kUsage);
