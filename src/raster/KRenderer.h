@@ -113,9 +113,10 @@ public:
     // Lifecycle ----------------------------------------------------------
 
     // Borrows a 32-bit target surface and makes the depth buffer and span
-    // table for its size; the viewport becomes the whole surface. The label painter (may be null: labels are then not drawn)
-    // must outlive the attachment. False, and not ready, when the target is
-    // null, not 32 bits deep, or memory runs out.
+    // table for its size; the viewport becomes the whole surface. The label
+    // painter (null: labels are not drawn) must outlive the attachment.
+    // False, and not ready, when the target is null, not 32 bits deep, or
+    // memory runs out.
     bool Attach(KDIB* target, quill::LabelTextPainter* labelPainter);
     // Frees what Attach made; the renderer is then not ready.
     void Detach();
@@ -269,6 +270,9 @@ private:
         int32_t translucency = 0;
         std::array<int32_t, 5> operand{}; // the command's operands, as in the stream
         quill::LabelImage label;          // a label's text, as its painter drew it
+        // A sphere's centre and surface point (its operands' vertices).
+        quill::TransformedVertex sphereCentre;
+        quill::TransformedVertex sphereSurface;
         // Where the object's vertices lie on the screen, whether all are in
         // front of the near plane, and the greatest w among them: no
         // triangle or line of the object can draw outside that box or nearer.
@@ -356,6 +360,9 @@ private:
     [[nodiscard]] bool SphereRectangle(const KVector4& c, const KVector4& s, int& left, int& right,
                                        int& top, int& bottom) const;
     void DrawSphereReference(int centre, int surface, int orientation);
+    // The fast way, from the centre's and a surface point's positions.
+    void DrawSphereAt(const quill::TransformedVertex& centre,
+                      const quill::TransformedVertex& surface);
     void SphereRowByLanes(const quill::sphere::Geometry& g, const quill::sphere::Row& row,
                           const KVector4& centreView);
 
@@ -413,11 +420,20 @@ private:
     std::vector<SortEntry> sortList_;
     // The materials of the single commands read for this frame.
     std::vector<KColor3> frameMaterials_;
-    // Working room of the depth sort, kept between frames.
+    // The entries in drawing order, and the depth sort's working room, kept
+    // between frames.
+    std::vector<uint32_t> drawOrder_;
     std::vector<SortEntry> sortedList_;
     std::vector<float> sortDepths_;
-    std::vector<uint32_t> sortOrder_;
     std::vector<uint64_t> sortScratch_;
+    // Where each object of the scene, its vertices and its words lay when
+    // the scene was last walked (addresses only: they may be gone since).
+    struct SceneMemory {
+        const void* object = nullptr;
+        const void* vertices = nullptr;
+        const void* commands = nullptr;
+    };
+    std::vector<SceneMemory> sceneMemory_;
 
     // Lights
     KVector4 light1_{};

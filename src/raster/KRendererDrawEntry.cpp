@@ -40,7 +40,20 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
     if (object.commandCount > 1 && !reader.AtEnd())
         return IsOpaqueOnly(object);
     switch (command.code) {
-    case dl::kSphere: entry.kind = DrawKind::Sphere; break;
+    case dl::kSphere: {
+        // A sphere whose vertices the object lacks draws nothing.
+        const int64_t centre = zeroBased(command.operand[0]);
+        const int64_t surface = zeroBased(command.operand[1]);
+        if (centre < 0 || surface < 0 || size_t(centre) >= entry.count ||
+            size_t(surface) >= entry.count) {
+            entry.kind = DrawKind::Nothing;
+            return true;
+        }
+        entry.kind = DrawKind::Sphere;
+        entry.sphereCentre = transformStore_[entry.first + size_t(centre)];
+        entry.sphereSurface = transformStore_[entry.first + size_t(surface)];
+        break;
+    }
     case dl::kLine: entry.kind = DrawKind::Line; break;
     case dl::kLabel: {
         // The painter draws the text now, while the object is at hand.
@@ -88,9 +101,11 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
                                 int(std::ceil(entry.right)), int(std::ceil(entry.bottom)));
         return;
     }
-    // The single commands need only the transformed vertices, and lines and
-    // labels only the colour words and flags of their material.
-    MakeCurrent({}, {}, entry.first, entry.count);
+    // The single commands need only the transformed vertices (a sphere
+    // carries its own), and lines and labels only the colour words and
+    // flags of their material.
+    if (entry.kind != DrawKind::Sphere)
+        MakeCurrent({}, {}, entry.first, entry.count);
     // Spheres with lighting coefficients of their own need the whole
     // material; the rest only these words.
     if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
@@ -107,7 +122,7 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
         // A translucent sphere is blended twice over what lies behind it.
         const int passes = material_.translucency != 0 ? 2 : 1;
         for (int pass = 0; pass < passes; ++pass)
-            DrawSphere(zeroBased(o[0]), zeroBased(o[1]), zeroBased(o[2]));
+            DrawSphereAt(entry.sphereCentre, entry.sphereSurface);
         break;
     }
     case DrawKind::Line: DrawLine(zeroBased(o[0]), zeroBased(o[1])); break;

@@ -23,7 +23,29 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
     frameMaterials_.clear();
     sortList_.reserve(size_t(std::max(scene->ObjectCount(), 0)));
     bool opaqueOnly = fillMode_ != kWireFrame;
+    // The scene is a linked list: each object's address is known only once
+    // the one before it is read. Where the objects (and their arrays) lay
+    // last frame is kept, and asked for ahead of the walk; a scene rebuilt
+    // since only makes those requests useless, never wrong (asking for
+    // memory does not read it).
+    constexpr size_t kWalkAhead = 12;
+    size_t walked = 0;
     for (KObject3D& object : *scene) {
+        if (walked + kWalkAhead < sceneMemory_.size()) {
+            const SceneMemory& ahead = sceneMemory_[walked + kWalkAhead];
+            for (size_t offset = 0; offset < sizeof(KObject3D); offset += 64)
+                __builtin_prefetch(static_cast<const char*>(ahead.object) + offset);
+            __builtin_prefetch(ahead.vertices);
+            __builtin_prefetch(static_cast<const char*>(ahead.vertices) + 64);
+            __builtin_prefetch(ahead.commands);
+        }
+        const SceneMemory here{&object, object.vertices.Items().data(),
+                               object.commands.Items().data()};
+        if (walked < sceneMemory_.size())
+            sceneMemory_[walked] = here;
+        else
+            sceneMemory_.push_back(here);
+        ++walked;
         SortEntry entry;
         entry.first = transformStore_.size();
         entry.index = {&object, TransformObject(object)};
@@ -34,8 +56,14 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         opaqueOnly = opaqueOnly && opaque;
         sortList_.push_back(entry);
     }
-    if (sortObjects_)
+    sceneMemory_.resize(walked);
+    if (sortObjects_) {
         SortFarToNear();
+    } else {
+        drawOrder_.resize(sortList_.size());
+        for (size_t i = 0; i < drawOrder_.size(); ++i)
+            drawOrder_[i] = uint32_t(i);
+    }
     RunObjects(opaqueOnly && !referencePath_);
     sortList_.clear();
 }
@@ -50,21 +78,27 @@ void KRenderer::RunObjects(bool frontToBack) {
     constexpr size_t kObjectAhead = 16;
     constexpr size_t kArraysAhead = 8;
     const auto prefetch = [this](size_t objectAt, size_t arraysAt) {
-        // An object that runs its display list: the whole object (material,
-        // arrays' headers, counts), then its words.
-        if (sortList_[objectAt].kind == DrawKind::Commands) {
-            const auto* bytes = reinterpret_cast<const char*>(sortList_[objectAt].index.object);
+        // The entry itself first; then, when it has arrived, an object that
+        // runs its display list (material, arrays' headers, counts).
+        const auto* far = reinterpret_cast<const char*>(&sortList_[drawOrder_[objectAt]]);
+        for (size_t offset = 0; offset < sizeof(SortEntry); offset += 64)
+            __builtin_prefetch(far + offset);
+        const SortEntry& entry = sortList_[drawOrder_[arraysAt]];
+        if (entry.kind == DrawKind::Commands) {
+            const auto* bytes = reinterpret_cast<const char*>(entry.index.object);
             for (size_t offset = 0; offset < sizeof(KObject3D); offset += 64)
                 __builtin_prefetch(bytes + offset);
         }
-        const SortEntry& entry = sortList_[arraysAt];
         if (entry.kind == DrawKind::Commands) {
             __builtin_prefetch(entry.index.object->commands.Items().data());
         } else if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
             __builtin_prefetch(&frameMaterials_[entry.material]);
             __builtin_prefetch(reinterpret_cast<const char*>(&frameMaterials_[entry.material]) + 64);
         }
-        // Its transformed vertices, which lie in scene order.
+        // Its transformed vertices, which lie in scene order (a sphere
+        // carries its own).
+        if (entry.kind == DrawKind::Sphere)
+            return;
         const auto* transformed = reinterpret_cast<const char*>(transformStore_.data() + entry.first);
         const size_t size = entry.count * sizeof(quill::TransformedVertex);
         for (size_t offset = 0; offset < size && offset < 256; offset += 64)
@@ -83,7 +117,7 @@ void KRenderer::RunObjects(bool frontToBack) {
             if (i >= kObjectAhead)
                 prefetch(i - kObjectAhead, i - kArraysAhead);
             drawRank_ = rankBase_ + int32_t(i);
-            DrawEntry(sortList_[i]);
+            DrawEntry(sortList_[drawOrder_[i]]);
         }
         rankBase_ += int32_t(count) + 1;
         pass_ = FragmentPass::Immediate;
@@ -92,7 +126,7 @@ void KRenderer::RunObjects(bool frontToBack) {
     for (size_t i = 0; i < count; ++i) {
         if (i + kObjectAhead < count)
             prefetch(i + kObjectAhead, i + kArraysAhead);
-        DrawEntry(sortList_[i]);
+        DrawEntry(sortList_[drawOrder_[i]]);
     }
 }
 
@@ -129,14 +163,20 @@ bool KRenderer::EntryIsHidden(const SortEntry& entry) const {
 }
 
 // Largest depth first; objects of equal depth keep their scene order, so
-// the same scene always draws the same way.
+// the same scene always draws the same way. The entries stay where they are;
+// drawOrder_ lists them in drawing order.
 void KRenderer::SortFarToNear() {
     sortDepths_.resize(sortList_.size());
     for (size_t i = 0; i < sortList_.size(); ++i)
         sortDepths_[i] = sortList_[i].index.depth;
-    quill::orderFarToNear(sortDepths_, sortOrder_, sortScratch_);
+    quill::orderFarToNear(sortDepths_, drawOrder_, sortScratch_);
+    // The entries are laid out in drawing order, so that drawing reads them
+    // one after the other (one pass of independent reads here, instead of
+    // waiting on each during drawing).
     sortedList_.resize(sortList_.size());
-    for (size_t i = 0; i < sortOrder_.size(); ++i)
-        sortedList_[i] = sortList_[sortOrder_[i]];
+    for (size_t i = 0; i < drawOrder_.size(); ++i)
+        sortedList_[i] = sortList_[drawOrder_[i]];
     sortList_.swap(sortedList_);
+    for (size_t i = 0; i < drawOrder_.size(); ++i)
+        drawOrder_[i] = uint32_t(i);
 }

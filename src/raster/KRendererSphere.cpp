@@ -36,10 +36,17 @@ void KRenderer::DrawSphere(int centre, int surface, int orientation) {
         DrawSphereReference(centre, surface, orientation);
         return;
     }
-    const KVector4& c = transformed_[size_t(centre)].screen;
-    const KVector4& s = transformed_[size_t(surface)].screen;
-    const KVector4& cv = transformed_[size_t(centre)].view;
-    const KVector4& sv = transformed_[size_t(surface)].view;
+    DrawSphereAt(transformed_[size_t(centre)], transformed_[size_t(surface)]);
+}
+
+void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre,
+                             const quill::TransformedVertex& surface) {
+    if (ViewportIsEmpty())
+        return;
+    const KVector4& c = centre.screen;
+    const KVector4& s = surface.screen;
+    const KVector4& cv = centre.view;
+    const KVector4& sv = surface.view;
     if (c.z < kNearZ || c.z > kFarZ)
         return;
     int left = 0, right = 0, top = 0, bottom = 0;
