@@ -208,6 +208,9 @@ public:
     void DrawLabel(int v, const KStr& text, int font, int size, int align);
     // DrawLabel with the text already drawn by the painter.
     void DrawLabelImage(int v, const quill::LabelImage& image, int align);
+    // The same at an anchor's screen position, and a line between two.
+    void DrawLabelAt(const KVector4& anchor, const quill::LabelImage& image, int align);
+    void DrawLineAt(const KVector4& from, const KVector4& to);
     void DrawSphere(int centre, int surface, int orientation);
     void DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd, const std::array<int, 8>& corners,
                        int slot, int type);
@@ -270,9 +273,11 @@ private:
         int32_t translucency = 0;
         std::array<int32_t, 5> operand{}; // the command's operands, as in the stream
         quill::LabelImage label;          // a label's text, as its painter drew it
-        // A sphere's centre and surface point (its operands' vertices).
-        quill::TransformedVertex sphereCentre;
-        quill::TransformedVertex sphereSurface;
+        // The vertices the single command names, so that drawing need not
+        // look them up: a sphere's centre and surface point, a line's ends, a
+        // label's anchor.
+        quill::TransformedVertex vertexA;
+        quill::TransformedVertex vertexB;
         // Where the object's vertices lie on the screen, whether all are in
         // front of the near plane, and the greatest w among them: no
         // triangle or line of the object can draw outside that box or nearer.

@@ -50,20 +50,33 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
             return true;
         }
         entry.kind = DrawKind::Sphere;
-        entry.sphereCentre = transformStore_[entry.first + size_t(centre)];
-        entry.sphereSurface = transformStore_[entry.first + size_t(surface)];
+        entry.vertexA = transformStore_[entry.first + size_t(centre)];
+        entry.vertexB = transformStore_[entry.first + size_t(surface)];
         break;
     }
-    case dl::kLine: entry.kind = DrawKind::Line; break;
+    case dl::kLine: {
+        const int64_t a = zeroBased(command.operand[0]);
+        const int64_t b = zeroBased(command.operand[1]);
+        if (a < 0 || b < 0 || size_t(a) >= entry.count || size_t(b) >= entry.count) {
+            entry.kind = DrawKind::Nothing;
+            return true;
+        }
+        entry.kind = DrawKind::Line;
+        entry.vertexA = transformStore_[entry.first + size_t(a)];
+        entry.vertexB = transformStore_[entry.first + size_t(b)];
+        break;
+    }
     case dl::kLabel: {
         // The painter draws the text now, while the object is at hand.
         entry.kind = DrawKind::Nothing;
         const KStr* text = nullptr;
         if (object.labels && command.operand[4] >= 1 && command.operand[4] <= object.labels->Count())
             text = object.labels->Get(command.operand[4]);
-        if (text && labelPainter_) {
+        const int64_t anchor = zeroBased(command.operand[0]);
+        if (text && labelPainter_ && anchor >= 0 && size_t(anchor) < entry.count) {
             entry.label = labelPainter_->LabelText(*text, command.operand[1], command.operand[2]);
             entry.kind = DrawKind::Label;
+            entry.vertexA = transformStore_[entry.first + size_t(anchor)];
         }
         break;
     }
@@ -101,11 +114,8 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
                                 int(std::ceil(entry.right)), int(std::ceil(entry.bottom)));
         return;
     }
-    // The single commands need only the transformed vertices (a sphere
-    // carries its own), and lines and labels only the colour words and
-    // flags of their material.
-    if (entry.kind != DrawKind::Sphere)
-        MakeCurrent({}, {}, entry.first, entry.count);
+    // The single commands carry their vertices, and lines and labels need
+    // only the colour words and flags of their material.
     // Spheres with lighting coefficients of their own need the whole
     // material; the rest only these words.
     if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
@@ -122,11 +132,11 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
         // A translucent sphere is blended twice over what lies behind it.
         const int passes = material_.translucency != 0 ? 2 : 1;
         for (int pass = 0; pass < passes; ++pass)
-            DrawSphereAt(entry.sphereCentre, entry.sphereSurface);
+            DrawSphereAt(entry.vertexA, entry.vertexB);
         break;
     }
-    case DrawKind::Line: DrawLine(zeroBased(o[0]), zeroBased(o[1])); break;
-    case DrawKind::Label: DrawLabelImage(zeroBased(o[0]), entry.label, o[3]); break;
+    case DrawKind::Line: DrawLineAt(entry.vertexA.screen, entry.vertexB.screen); break;
+    case DrawKind::Label: DrawLabelAt(entry.vertexA.screen, entry.label, o[3]); break;
     default: break;
     }
 }

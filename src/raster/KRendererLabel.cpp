@@ -44,9 +44,14 @@ void KRenderer::DrawLabel(int v, const KStr& text, int font, int size, int align
 }
 
 void KRenderer::DrawLabelImage(int v, const quill::LabelImage& image, int align) {
-    if (!ready_ || !HasVertex(v) || !image.ink)
+    if (!ready_ || !HasVertex(v))
         return;
-    const KVector4& anchor = transformed_[size_t(v)].screen;
+    DrawLabelAt(transformed_[size_t(v)].screen, image, align);
+}
+
+void KRenderer::DrawLabelAt(const KVector4& anchor, const quill::LabelImage& image, int align) {
+    if (!image.ink)
+        return;
     const int px = quill::truncToInt(anchor.x);
     const int py = quill::truncToInt(anchor.y);
     if (anchor.z < kNearZ || anchor.z > kFarZ || !InViewport(px, py))

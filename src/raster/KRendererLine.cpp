@@ -87,10 +87,16 @@ void cutAtNearPlane(KVector4& p, KVector4& q, float nearZ) {
 } // namespace
 
 void KRenderer::DrawLine(int a, int b) {
-    if (!ready_ || !HasVertex(a) || !HasVertex(b) || ViewportIsEmpty())
+    if (!ready_ || !HasVertex(a) || !HasVertex(b))
         return;
-    KVector4 p = transformed_[size_t(a)].screen;
-    KVector4 q = transformed_[size_t(b)].screen;
+    DrawLineAt(transformed_[size_t(a)].screen, transformed_[size_t(b)].screen);
+}
+
+void KRenderer::DrawLineAt(const KVector4& from, const KVector4& to) {
+    if (ViewportIsEmpty())
+        return;
+    KVector4 p = from;
+    KVector4 q = to;
     cutAtNearPlane(p, q, kNearZ);
     if (!clipToViewport(p, q, {clipXMin_, clipXMax_, clipYMin_, clipYMax_}))
         return;
@@ -104,8 +110,7 @@ void KRenderer::DrawLine(int a, int b) {
         return;
     if (x0 == x1 && y0 == y1) {
         SetPointColour(material_.colour, int32_t(material_.pointParam));
-        const KVector4& s = transformed_[size_t(a)].screen;
-        DrawPointAt(s.x, s.y, s.z);
+        DrawPointAt(from.x, from.y, from.z);
         return;
     }
 

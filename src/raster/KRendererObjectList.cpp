@@ -95,9 +95,9 @@ void KRenderer::RunObjects(bool frontToBack) {
             __builtin_prefetch(&frameMaterials_[entry.material]);
             __builtin_prefetch(reinterpret_cast<const char*>(&frameMaterials_[entry.material]) + 64);
         }
-        // Its transformed vertices, which lie in scene order (a sphere
-        // carries its own).
-        if (entry.kind == DrawKind::Sphere)
+        // Its transformed vertices, which lie in scene order (the single
+        // commands carry theirs).
+        if (entry.kind != DrawKind::Commands)
             return;
         const auto* transformed = reinterpret_cast<const char*>(transformStore_.data() + entry.first);
         const size_t size = entry.count * sizeof(quill::TransformedVertex);
