@@ -10,7 +10,6 @@ namespace quill {
 namespace {
 
 constexpr uint8_t kInkThreshold = 128;
-constexpr uint8_t kInk = 1;
 
 std::u32string codePointsOf(const KStr& text) {
     const std::string utf8 = text.ToUtf8();
@@ -31,7 +30,7 @@ LabelImage GlyphLabelPainter::LabelText(const KStr& text, int /*font*/, int size
     if (found == labels.end())
         found = labels.emplace(std::string(text.Bytes()), MakeLabel(text, size)).first;
     const Label& label = found->second;
-    return {label.width, label.height, label.ink.data()};
+    return {label.width, label.height, label.ink.data(), int(label.ink.size())};
 }
 
 GlyphLabelPainter::Label GlyphLabelPainter::MakeLabel(const KStr& text, int size) {
@@ -48,11 +47,10 @@ GlyphLabelPainter::Label GlyphLabelPainter::MakeLabel(const KStr& text, int size
     const CoverageMask mask = engine_.Rasterise(*face, codePoints);
     label.width = std::max(extent.width, 0);
     label.height = std::max(extent.height, 0);
-    label.ink.assign(size_t(label.width) * size_t(label.height), 0);
     for (int y = 0; y < label.height; ++y)
         for (int x = 0; x < label.width; ++x)
             if (mask.At(x + mask.originX, y + mask.originY) >= kInkThreshold)
-                label.ink[size_t(y) * size_t(label.width) + size_t(x)] = kInk;
+                label.ink.push_back({uint16_t(x), uint16_t(y)});
     return label;
 }
 

@@ -28,11 +28,11 @@ public:
     LabelImage LabelText(const KStr& text, int font, int size) override;
 
 private:
-    // A measured text and its ink inside the measured box, one byte per pixel.
+    // A measured text and its inked pixels inside the measured box.
     struct Label {
         int width = 0;
         int height = 0;
-        std::vector<uint8_t> ink;
+        std::vector<LabelInk> ink;
     };
     // Texts by their stored bytes, found without making a string.
     struct Hash {

@@ -7,8 +7,6 @@
 #include "raster/RasterMath.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -62,26 +60,15 @@ void KRenderer::DrawLabelAt(const KVector4& anchor, const quill::LabelImage& ima
     const int top = labelTop(py, image.height, align);
     // Text larger than the label surface is cut at the surface's edges, and
     // the label by the frame's (not the viewport's).
-    const int firstColumn = std::max(0, -left);
-    const int lastColumn =
-        std::min({image.width, kLabelSurfaceWidth, surfaceWidth_ - left}) - 1;
-    const int firstRow = std::max(0, -top);
-    const int lastRow = std::min({image.height, kLabelSurfaceHeight, surfaceHeight_ - top}) - 1;
-    for (int j = firstRow; j <= lastRow; ++j) {
-        const uint8_t* ink = image.ink + size_t(j) * size_t(image.width);
-        const int y = top + j;
-        for (int i = firstColumn; i <= lastColumn; ++i) {
-            // Most of a label is blank: pass over eight blank pixels at once.
-            if (i + 8 <= lastColumn + 1) {
-                uint64_t eight = 0;
-                std::memcpy(&eight, ink + i, sizeof eight);
-                if (eight == 0) {
-                    i += 7;
-                    continue;
-                }
-            }
-            if (ink[i] != 0 && AcceptOpaque(left + i, y, w))
-                *PixelAt(left + i, y) = pixel;
-        }
+    const int columns = std::min(kLabelSurfaceWidth, surfaceWidth_ - left);
+    const int rows = std::min(kLabelSurfaceHeight, surfaceHeight_ - top);
+    const bool whole = left >= 0 && top >= 0 && image.width <= columns && image.height <= rows;
+    for (int k = 0; k < image.inkCount; ++k) {
+        const int i = image.ink[k].column;
+        const int j = image.ink[k].row;
+        if (!whole && (i >= columns || j >= rows || left + i < 0 || top + j < 0))
+            continue;
+        if (AcceptOpaque(left + i, top + j, w))
+            *PixelAt(left + i, top + j) = pixel;
     }
 }

@@ -6,13 +6,19 @@ class KStr;
 
 namespace quill {
 
-// A label text as its painter drew it: the measured size, and the ink of the
-// text drawn from the top-left corner, one byte per pixel over the measured
-// width and height, non-zero where the text is inked.
+// One inked pixel of a label: its column and row from the top-left corner.
+struct LabelInk {
+    uint16_t column = 0;
+    uint16_t row = 0;
+};
+
+// A label text as its painter drew it: the measured size, and the inked
+// pixels of the text drawn from the top-left corner, row by row.
 struct LabelImage {
     int width = 0;
     int height = 0;
-    const uint8_t* ink = nullptr; // width * height bytes, rows top-down
+    const LabelInk* ink = nullptr;
+    int inkCount = 0;
 };
 
 // Draws label texts for the renderer, which has no fonts of its own: the

@@ -18,10 +18,9 @@ protected:
     }
 
     static int Ink(const quill::LabelImage& image) {
-        int count = 0;
-        for (int i = 0; i < image.width * image.height; ++i)
-            count += image.ink[i] != 0;
-        return count;
+        for (int k = 0; k < image.inkCount; ++k)
+            EXPECT_TRUE(image.ink[k].column < image.width && image.ink[k].row < image.height);
+        return image.inkCount;
     }
 
     std::unique_ptr<quill::GlyphEngine> engine;
@@ -33,16 +32,15 @@ TEST_F(GlyphLabelPainterTest, InkedWithinTheMeasuredBoxTheSameEveryTime) {
     EXPECT_GT(fe.width, 10);
     EXPECT_GE(fe.height, 18);
     EXPECT_GT(Ink(fe), 20);
-    const std::vector<uint8_t> first(fe.ink, fe.ink + fe.width * fe.height);
     const quill::LabelImage again = painter->LabelText(KStr("Fe"), 0, 18);
     EXPECT_EQ(again.width, fe.width);
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), again.ink));
-    // Smaller text, smaller box; the top row and the left column are blank
-    // (the cell has room above the capitals and the F has a side bearing).
+    EXPECT_EQ(again.ink, fe.ink); // kept, not drawn again
+    // Smaller text, smaller box; the top row is blank (the cell has room
+    // above the capitals).
     const quill::LabelImage small = painter->LabelText(KStr("Fe"), 0, 12);
     EXPECT_LT(small.width, fe.width);
-    for (int x = 0; x < small.width; ++x)
-        EXPECT_EQ(small.ink[x], 0);
+    for (int k = 0; k < small.inkCount; ++k)
+        EXPECT_GT(small.ink[k].row, 0);
 }
 
 TEST_F(GlyphLabelPainterTest, EmptyTextsAndHeightsDrawNothing) {

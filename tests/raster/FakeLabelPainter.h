@@ -11,13 +11,16 @@ namespace quill::test {
 // Draws every label as a solid block of the given size, and counts the calls.
 class FakeLabelPainter final : public LabelTextPainter {
 public:
-    FakeLabelPainter(int width, int height)
-        : width_(width), height_(height), ink_(size_t(width) * size_t(height), 1) {}
+    FakeLabelPainter(int width, int height) : width_(width), height_(height) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ink_.push_back({uint16_t(x), uint16_t(y)});
+    }
 
     LabelImage LabelText(const KStr& /*text*/, int /*font*/, int size) override {
         ++calls;
         lastSize = size;
-        return {width_, height_, ink_.data()};
+        return {width_, height_, ink_.data(), int(ink_.size())};
     }
 
     int calls = 0;
@@ -26,7 +29,7 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<uint8_t> ink_;
+    std::vector<LabelInk> ink_;
 };
 
 } // namespace quill::test
