@@ -259,33 +259,63 @@ private:
     // label or line, read once when the frame begins (so that drawing need
     // not visit the object again); the others run their display list.
     enum class DrawKind : uint8_t { Commands, Nothing, Sphere, Label, Line };
+    // A vertex as an entry keeps it: screen and view position.
+    struct PlacedVertex {
+        float screen[3];
+        float view[3];
+    };
+    // Where an object's vertices lie on the screen: no triangle or line of
+    // the object can draw outside this box.
+    struct ScreenBox {
+        float left, top, right, bottom;
+    };
     struct SortEntry {
         KSfsIndex index;
-        size_t first = 0;   // the object's vertices in the frame's store
-        size_t count = 0;
+        uint32_t first = 0; // the object's vertices in the frame's store
+        uint32_t count = 0;
         DrawKind kind = DrawKind::Commands;
-        // A sphere's material, in frameMaterials_; the words of it that lines
-        // and labels use, here.
+        bool inFront = false; // every vertex in front of the near plane
+        // A sphere's material, in frameMaterials_; the words of it that
+        // single commands use, here.
         uint32_t material = 0;
         uint32_t flags = 0;
         uint32_t colour = 0;
         uint32_t pointParam = 0;
         int32_t translucency = 0;
-        std::array<int32_t, 5> operand{}; // the command's operands, as in the stream
-        quill::LabelImage label;          // a label's text, as its painter drew it
-        // The vertices the single command names, so that drawing need not
-        // look them up: a sphere's centre and surface point, a line's ends, a
-        // label's anchor.
-        quill::TransformedVertex vertexA;
-        quill::TransformedVertex vertexB;
-        // Where the object's vertices lie on the screen, whether all are in
-        // front of the near plane, and the greatest w among them: no
-        // triangle or line of the object can draw outside that box or nearer.
-        float left = 0, top = 0, right = 0, bottom = 0;
-        bool inFront = false;
+        // What each kind of entry needs to be drawn without the object: the
+        // vertices its command names, a label's text as its painter drew it.
+        // Lines and display lists keep the screen box first.
+        union {
+            struct {
+                ScreenBox box;
+            } commands;
+            struct {
+                ScreenBox box;
+                float from[3];
+                float to[3];
+            } line;
+            struct {
+                PlacedVertex centre;
+                PlacedVertex surface;
+            } sphere;
+            struct {
+                float anchor[3];
+                int32_t align;
+                int32_t width;
+                int32_t height;
+                int32_t inkCount;
+                const quill::LabelInk* ink;
+            } label;
+        };
     };
-    // Fills an entry's screen box from the object's transformed vertices.
+    static PlacedVertex placed(const quill::TransformedVertex& vertex);
+    static quill::TransformedVertex transformedOf(const PlacedVertex& vertex);
+    // Fills an entry's screen box from the object's transformed vertices (as
+    // a display list's: PrepareEntry hands it to a line).
     void MeasureEntry(SortEntry& entry) const;
+    [[nodiscard]] static const ScreenBox& BoxOf(const SortEntry& entry) {
+        return entry.kind == DrawKind::Line ? entry.line.box : entry.commands.box;
+    }
     // Drawing front to back: whether everything stored over the entry's box
     // is nearer than anything of its lines and triangles could be.
     [[nodiscard]] bool EntryIsHidden(const SortEntry& entry) const;

@@ -23,6 +23,20 @@ int zeroBased(int32_t index) {
 
 } // namespace
 
+KRenderer::PlacedVertex KRenderer::placed(const quill::TransformedVertex& vertex) {
+    return {{vertex.screen.x, vertex.screen.y, vertex.screen.z},
+            {vertex.view.x, vertex.view.y, vertex.view.z}};
+}
+
+quill::TransformedVertex KRenderer::transformedOf(const PlacedVertex& vertex) {
+    return {{vertex.view[0], vertex.view[1], vertex.view[2], 1.0f},
+            {vertex.screen[0], vertex.screen[1], vertex.screen[2], 1.0f}};
+}
+
+namespace {
+
+} // namespace
+
 bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
     entry.kind = DrawKind::Commands;
     if (object.commandCount < 1) {
@@ -50,8 +64,8 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
             return true;
         }
         entry.kind = DrawKind::Sphere;
-        entry.vertexA = transformStore_[entry.first + size_t(centre)];
-        entry.vertexB = transformStore_[entry.first + size_t(surface)];
+        entry.sphere.centre = placed(transformStore_[entry.first + size_t(centre)]);
+        entry.sphere.surface = placed(transformStore_[entry.first + size_t(surface)]);
         break;
     }
     case dl::kLine: {
@@ -62,8 +76,16 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
             return true;
         }
         entry.kind = DrawKind::Line;
-        entry.vertexA = transformStore_[entry.first + size_t(a)];
-        entry.vertexB = transformStore_[entry.first + size_t(b)];
+        const KVector4& from = transformStore_[entry.first + size_t(a)].screen;
+        const KVector4& to = transformStore_[entry.first + size_t(b)].screen;
+        const ScreenBox box = entry.commands.box;
+        entry.line.box = box;
+        entry.line.from[0] = from.x;
+        entry.line.from[1] = from.y;
+        entry.line.from[2] = from.z;
+        entry.line.to[0] = to.x;
+        entry.line.to[1] = to.y;
+        entry.line.to[2] = to.z;
         break;
     }
     case dl::kLabel: {
@@ -74,16 +96,23 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
             text = object.labels->Get(command.operand[4]);
         const int64_t anchor = zeroBased(command.operand[0]);
         if (text && labelPainter_ && anchor >= 0 && size_t(anchor) < entry.count) {
-            entry.label = labelPainter_->LabelText(*text, command.operand[1], command.operand[2]);
+            const quill::LabelImage image =
+                labelPainter_->LabelText(*text, command.operand[1], command.operand[2]);
+            const KVector4& at = transformStore_[entry.first + size_t(anchor)].screen;
             entry.kind = DrawKind::Label;
-            entry.vertexA = transformStore_[entry.first + size_t(anchor)];
+            entry.label.anchor[0] = at.x;
+            entry.label.anchor[1] = at.y;
+            entry.label.anchor[2] = at.z;
+            entry.label.align = command.operand[3];
+            entry.label.width = image.width;
+            entry.label.height = image.height;
+            entry.label.inkCount = image.inkCount;
+            entry.label.ink = image.ink;
         }
         break;
     }
     default: return IsOpaqueOnly(object);
     }
-    for (size_t i = 0; i < entry.operand.size(); ++i)
-        entry.operand[i] = command.operand[i];
     entry.flags = material.flags;
     entry.colour = material.colour;
     entry.pointParam = material.pointParam;
@@ -110,8 +139,10 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
         MakeCurrent(object->vertices.Items(), object->normals.Items(), entry.first, entry.count);
         RunDisplayList(object);
         if (pass_ == FragmentPass::FrontToBack && entry.count > 0)
-            depthTiles_.Refresh(*depth_, int(std::floor(entry.left)), int(std::floor(entry.top)),
-                                int(std::ceil(entry.right)), int(std::ceil(entry.bottom)));
+            depthTiles_.Refresh(*depth_, int(std::floor(entry.commands.box.left)),
+                                int(std::floor(entry.commands.box.top)),
+                                int(std::ceil(entry.commands.box.right)),
+                                int(std::ceil(entry.commands.box.bottom)));
         return;
     }
     // The single commands carry their vertices, and lines and labels need
@@ -126,17 +157,23 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
         material_.pointParam = entry.pointParam;
         material_.translucency = entry.translucency;
     }
-    const auto& o = entry.operand;
     switch (entry.kind) {
     case DrawKind::Sphere: {
         // A translucent sphere is blended twice over what lies behind it.
         const int passes = material_.translucency != 0 ? 2 : 1;
         for (int pass = 0; pass < passes; ++pass)
-            DrawSphereAt(entry.vertexA, entry.vertexB);
+            DrawSphereAt(transformedOf(entry.sphere.centre), transformedOf(entry.sphere.surface));
         break;
     }
-    case DrawKind::Line: DrawLineAt(entry.vertexA.screen, entry.vertexB.screen); break;
-    case DrawKind::Label: DrawLabelAt(entry.vertexA.screen, entry.label, o[3]); break;
+    case DrawKind::Line:
+        DrawLineAt({entry.line.from[0], entry.line.from[1], entry.line.from[2], 1.0f},
+                   {entry.line.to[0], entry.line.to[1], entry.line.to[2], 1.0f});
+        break;
+    case DrawKind::Label:
+        DrawLabelAt({entry.label.anchor[0], entry.label.anchor[1], entry.label.anchor[2], 1.0f},
+                    {entry.label.width, entry.label.height, entry.label.ink, entry.label.inkCount},
+                    entry.label.align);
+        break;
     default: break;
     }
 }

@@ -46,10 +46,10 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         else
             sceneMemory_.push_back(here);
         ++walked;
-        SortEntry entry;
-        entry.first = transformStore_.size();
+        SortEntry entry{};
+        entry.first = uint32_t(transformStore_.size());
         entry.index = {&object, TransformObject(object)};
-        entry.count = transformStore_.size() - entry.first;
+        entry.count = uint32_t(transformStore_.size() - entry.first);
         MeasureEntry(entry);
         // The single command read here is drawn as the display list would.
         const bool opaque = referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, entry);
@@ -134,15 +134,16 @@ void KRenderer::MeasureEntry(SortEntry& entry) const {
     if (entry.count == 0)
         return;
     const quill::TransformedVertex* vertex = transformStore_.data() + entry.first;
-    entry.left = entry.right = vertex->screen.x;
-    entry.top = entry.bottom = vertex->screen.y;
+    ScreenBox& box = entry.commands.box;
+    box.left = box.right = vertex->screen.x;
+    box.top = box.bottom = vertex->screen.y;
     float nearestView = vertex->view.z;
     for (size_t i = 1; i < entry.count; ++i) {
         const KVector4& s = vertex[i].screen;
-        entry.left = std::min(entry.left, s.x);
-        entry.right = std::max(entry.right, s.x);
-        entry.top = std::min(entry.top, s.y);
-        entry.bottom = std::max(entry.bottom, s.y);
+        box.left = std::min(box.left, s.x);
+        box.right = std::max(box.right, s.x);
+        box.top = std::min(box.top, s.y);
+        box.bottom = std::max(box.bottom, s.y);
         nearestView = std::min(nearestView, vertex[i].view.z);
     }
     entry.inFront = nearestView >= kNearZ;
@@ -154,11 +155,12 @@ void KRenderer::MeasureEntry(SortEntry& entry) const {
 bool KRenderer::EntryIsHidden(const SortEntry& entry) const {
     if (!entry.inFront || !(entry.index.depth > 0.0f))
         return false;
-    if (!(entry.left > -1e6f && entry.right < 1e6f && entry.top > -1e6f && entry.bottom < 1e6f))
+    const ScreenBox& box = BoxOf(entry);
+    if (!(box.left > -1e6f && box.right < 1e6f && box.top > -1e6f && box.bottom < 1e6f))
         return false;
     const float wMost = (1.0f / entry.index.depth) * 1.001f;
-    return depthTiles_.Hides(int(std::floor(entry.left)) - 1, int(std::floor(entry.top)) - 1,
-                             int(std::ceil(entry.right)) + 1, int(std::ceil(entry.bottom)) + 1,
+    return depthTiles_.Hides(int(std::floor(box.left)) - 1, int(std::floor(box.top)) - 1,
+                             int(std::ceil(box.right)) + 1, int(std::ceil(box.bottom)) + 1,
                              wMost);
 }
 
