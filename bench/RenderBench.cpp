@@ -93,18 +93,17 @@ void registerAll() {
         const char* name;
         int32_t flags;
         int iterations; // the slow modes run a few frames only
-    } modes[] = {{"sphere", mode::kSphere, 0},
-                 {"ball-line", mode::kBallLine, 0},
-                 {"line-label", mode::kLineLabel, 0},
-                 {"ball-cylinder", mode::kBallCylinder, 5},
-                 {"translucent", mode::kTranslucent, 5},
-                 {"volume", mode::kVolume, 2}};
+    } modes[] = {{"sphere", mode::kSphere, 0},           {"ball-line", mode::kBallLine, 0},
+                 {"line-label", mode::kLineLabel, 0},    {"ball-cylinder", mode::kBallCylinder, 5},
+                 {"translucent", mode::kTranslucent, 5}, {"volume", mode::kVolume, 2}};
     for (const auto& m : modes) {
         const std::string suffix = std::string("/") + m.name;
-        registerCase("11k" + suffix + "/800x600", {k11k, m.flags, 800, 600, k11kSmall}, m.iterations);
+        registerCase("11k" + suffix + "/800x600", {k11k, m.flags, 800, 600, k11kSmall},
+                     m.iterations);
         registerCase("11k" + suffix + "/1920x1080", {k11k, m.flags, 1920, 1080, k11kLarge},
                      m.iterations);
-        registerCase("50k" + suffix + "/800x600", {k50k, m.flags, 800, 600, k50kSmall}, m.iterations);
+        registerCase("50k" + suffix + "/800x600", {k50k, m.flags, 800, 600, k50kSmall},
+                     m.iterations);
         registerCase("50k" + suffix + "/1920x1080", {k50k, m.flags, 1920, 1080, k50kLarge},
                      m.iterations);
     }
@@ -117,10 +116,12 @@ void registerAll() {
     }
     // The bonded form of the 11k structure: its 23,000 bonds as lines and
     // cylinders.
-    registerCase("11k-bonded/ball-line/800x600", {k11kBonded, mode::kBallLine, 800, 600, k11kSmall});
+    registerCase("11k-bonded/ball-line/800x600",
+                 {k11kBonded, mode::kBallLine, 800, 600, k11kSmall});
     registerCase("11k-bonded/ball-cylinder/800x600",
                  {k11kBonded, mode::kBallCylinder, 800, 600, k11kSmall}, 5);
-    registerCase("11k-bonded/line-label/800x600", {k11kBonded, mode::kLineLabel, 800, 600, k11kSmall});
+    registerCase("11k-bonded/line-label/800x600",
+                 {k11kBonded, mode::kLineLabel, 800, 600, k11kSmall});
 }
 
 } // namespace

@@ -21,8 +21,7 @@ constexpr std::array<std::pair<std::string_view, int32_t>, 6> kModes{{
     {"volume", 0x008},
 }};
 
-template <class T>
-bool parseNumber(std::string_view text, T& value) {
+template <class T> bool parseNumber(std::string_view text, T& value) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end;
@@ -106,7 +105,8 @@ std::optional<RenderOptions> parseRenderOptions(std::span<const std::string_view
         } else if (option == "--background") {
             valid = parseColour(value, options.background);
         } else if (option == "--format") {
-            valid = parseNumber(value, options.format) && options.format >= 1 && options.format <= 9;
+            valid =
+                parseNumber(value, options.format) && options.format >= 1 && options.format <= 9;
         } else if (option == "--frames") {
             valid = parseNumber(value, options.frames) && options.frames >= 1 &&
                     options.frames <= kMaxFrames;

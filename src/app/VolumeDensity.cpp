@@ -6,15 +6,18 @@ double VolumeDensity(double x, double y, double z, double a, double b, KVector4*
                      uint32_t* flag, int kind) {
     const bool inside = a < b;
     switch (kind) {
-    case 1: return inside ? (1.0 - a / b) * 0.06 : 0.0;
+    case 1:
+        return inside ? (1.0 - a / b) * 0.06 : 0.0;
     case 2: {
         if (!inside)
             return 0.0;
         const double fall = 1.0 - a / b;
         return 0.2 * fall * fall * fall;
     }
-    case 3: return (b - 0.1 < a && inside) ? 0.05 : 0.0;
-    case 4: return std::fabs(z / a) < 1.0 ? 0.05 : 0.0;
+    case 3:
+        return (b - 0.1 < a && inside) ? 0.05 : 0.0;
+    case 4:
+        return std::fabs(z / a) < 1.0 ? 0.05 : 0.0;
     case 5:
         if (!inside)
             return 0.0;
@@ -31,7 +34,8 @@ double VolumeDensity(double x, double y, double z, double a, double b, KVector4*
         if (a < 0.7 * b)
             return 1.0;
         return inside ? 0.04 : 0.0;
-    default: return 0.0;
+    default:
+        return 0.0;
     }
 }
 

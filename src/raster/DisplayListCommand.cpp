@@ -39,9 +39,9 @@ bool readMaterialBlock(DisplayListReader& reader, KColor3& material) {
     if (!reader.Read(extras))
         return false;
     const uint32_t set = (flags >> KColor3::kCoefficientShift) & KColor3::kCoefficientMask;
-    const size_t rows = set == KColor3::kCoefficientsSingleSet     ? 1
+    const size_t rows = set == KColor3::kCoefficientsSingleSet    ? 1
                         : set == KColor3::kCoefficientsPerChannel ? 3
-                                                                   : 0;
+                                                                  : 0;
     std::array<int32_t, 12> coefficients{};
     if (!reader.Has(4 * rows))
         return false;
@@ -73,36 +73,59 @@ size_t materialBlockLength(uint32_t flags) {
     if (form != kFormFull)
         return 3;
     const uint32_t set = (flags >> KColor3::kCoefficientShift) & KColor3::kCoefficientMask;
-    return 9 + (set == KColor3::kCoefficientsSingleSet     ? 4
+    return 9 + (set == KColor3::kCoefficientsSingleSet    ? 4
                 : set == KColor3::kCoefficientsPerChannel ? 12
-                                                           : 0);
+                                                          : 0);
 }
 
 int operandCount(int code) {
     switch (code) {
-    case kPoint: return 1;
-    case kLine: return 2;
-    case kTriangle: return 3;
-    case kQuadrilateral: return 4;
-    case kLitPoint: return 2;
-    case kFan: return 1;
-    case kGrid: return 3;
-    case kColouredGrid: return 4;
-    case kShadedTriangle: return 6;
-    case kShadedGrid: return 4;
-    case kPoints: return 2;
-    case kSphere: return 3;
-    case kColouredPoints: return 5;
-    case kEllipsoid: return 6;
-    case kTexturedTriangle: return 9;
-    case kTexturedShadedTriangle: return 12;
-    case kEnvironmentTriangle: return 6;
-    case kTexturedEnvironmentTriangle: return 12;
-    case kVolumeBox: return 14;
-    case kLabel: return 5;
-    case kBoxTest: return 2;
-    case kNoOperation: return 0;
-    default: return -1;
+    case kPoint:
+        return 1;
+    case kLine:
+        return 2;
+    case kTriangle:
+        return 3;
+    case kQuadrilateral:
+        return 4;
+    case kLitPoint:
+        return 2;
+    case kFan:
+        return 1;
+    case kGrid:
+        return 3;
+    case kColouredGrid:
+        return 4;
+    case kShadedTriangle:
+        return 6;
+    case kShadedGrid:
+        return 4;
+    case kPoints:
+        return 2;
+    case kSphere:
+        return 3;
+    case kColouredPoints:
+        return 5;
+    case kEllipsoid:
+        return 6;
+    case kTexturedTriangle:
+        return 9;
+    case kTexturedShadedTriangle:
+        return 12;
+    case kEnvironmentTriangle:
+        return 6;
+    case kTexturedEnvironmentTriangle:
+        return 12;
+    case kVolumeBox:
+        return 14;
+    case kLabel:
+        return 5;
+    case kBoxTest:
+        return 2;
+    case kNoOperation:
+        return 0;
+    default:
+        return -1;
     }
 }
 

@@ -69,9 +69,9 @@ struct MaterialState {
 
 // What reading one command gave.
 enum class ReadResult {
-    Command,     // a command to execute (or to look at)
-    Skip,        // a box test or no-operation: nothing to execute
-    End,         // the list ends here: unknown code or missing words
+    Command, // a command to execute (or to look at)
+    Skip,    // a box test or no-operation: nothing to execute
+    End,     // the list ends here: unknown code or missing words
 };
 
 // Reads the next command: its material block (or the return to the object's

@@ -27,8 +27,7 @@ public:
         return true;
     }
     // The next N words; false (nothing consumed) when fewer remain.
-    template <size_t N>
-    bool Read(std::array<int32_t, N>& out) {
+    template <size_t N> bool Read(std::array<int32_t, N>& out) {
         if (!Has(N))
             return false;
         for (size_t i = 0; i < N; ++i)

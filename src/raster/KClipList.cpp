@@ -44,7 +44,8 @@ bool KClipList::Add(const std::array<KVector4, 3>& position,
     Triangle& triangle = triangles_[size_t(count_)];
     for (size_t i = 0; i < 3; ++i) {
         triangle.position[i] = {position[i].x, position[i].y, position[i].z, 1.0f};
-        triangle.colour[i] = form_ == KClipForm::PositionsAndColours ? colour[i] : quill::FloatColour{};
+        triangle.colour[i] =
+            form_ == KClipForm::PositionsAndColours ? colour[i] : quill::FloatColour{};
     }
     valid_[size_t(count_)] = 1;
     ++count_;
@@ -119,7 +120,8 @@ void KClipList::ClipTriangle(int index, const Plane& plane) {
         const KVector4& b = t.position[size_t(to)];
         const float ca = coordinate(a, plane.axis);
         const float tCut = (plane.value - ca) / (coordinate(b, plane.axis) - ca);
-        return std::make_pair(CutPosition(a, b, tCut), CutColour(t.colour[0], t.colour[size_t(to)], tCut));
+        return std::make_pair(CutPosition(a, b, tCut),
+                              CutColour(t.colour[0], t.colour[size_t(to)], tCut));
     };
     const auto [i1, c1] = cut(1);
     const auto [i2, c2] = cut(2);
@@ -150,12 +152,12 @@ KClipList::Triangle KClipList::Rotated(const Triangle& triangle, int steps) cons
 }
 
 KVector4 KClipList::CutPosition(const KVector4& from, const KVector4& to, float t) const {
-    return {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y), from.z + t * (to.z - from.z),
-            1.0f};
+    return {from.x + t * (to.x - from.x), from.y + t * (to.y - from.y),
+            from.z + t * (to.z - from.z), 1.0f};
 }
 
-quill::FloatColour KClipList::CutColour(const quill::FloatColour& from, const quill::FloatColour& to,
-                                        float t) const {
+quill::FloatColour KClipList::CutColour(const quill::FloatColour& from,
+                                        const quill::FloatColour& to, float t) const {
     if (form_ != KClipForm::PositionsAndColours)
         return {};
     return {from.red + t * (to.red - from.red), from.green + t * (to.green - from.green),

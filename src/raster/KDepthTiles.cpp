@@ -28,9 +28,9 @@ void KDepthTiles::Refresh(const KDepthBuffer& depth, int left, int top, int righ
         for (int tx = left; tx <= right; ++tx) {
             const int x0 = tx * kTileSize;
             lowest_[size_t(ty) * size_t(columns_) + size_t(tx)] =
-                x0 + kTileSize <= width_ ? LowestOfFullWidthTile(depth, x0, y0, y1)
-                                         : LowestOfTile(depth, x0, std::min(x0 + kTileSize, width_),
-                                                        y0, y1);
+                x0 + kTileSize <= width_
+                    ? LowestOfFullWidthTile(depth, x0, y0, y1)
+                    : LowestOfTile(depth, x0, std::min(x0 + kTileSize, width_), y0, y1);
         }
     }
 }

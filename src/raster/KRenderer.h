@@ -31,7 +31,7 @@ struct Command;
 namespace sphere {
 struct Geometry;
 struct Row;
-}
+} // namespace sphere
 
 // A vertex of the object being drawn, as the frame sees it: its view-space
 // position (x right, y down, z away from the eye) and its screen position
@@ -65,8 +65,8 @@ using KVolumeDensityFunction = double (*)(const float position[3], double distan
 //   colour word.
 using KVolumeSupportFunction = double (*)(double halfX, double halfY, double halfZ, int type);
 using KVolumeBatchFunction = void (*)(const float* x, const float* y, const float* z,
-                                      const double* distance, int count, double halfX,
-                                      double halfY, double halfZ, int type, double* densities);
+                                      const double* distance, int count, double halfX, double halfY,
+                                      double halfZ, int type, double* densities);
 struct VolumeSourceHelpers {
     KVolumeSupportFunction support = nullptr;
     KVolumeBatchFunction batch = nullptr;

@@ -102,8 +102,8 @@ KVector4 KRenderer::ViewDirectionToWorld(const KVector4& viewDir) const {
     const float u = up * cosBackRoll_ + viewDir.x * sinBackRoll_;
     const float x1 = z2 * cosBackElevation_ + u * sinBackElevation_;
     const float dz = u * cosBackElevation_ - z2 * sinBackElevation_;
-    return {x1 * cosBackAzimuth_ + y1 * sinBackAzimuth_, y1 * cosBackAzimuth_ - x1 * sinBackAzimuth_,
-            dz, 1.0f};
+    return {x1 * cosBackAzimuth_ + y1 * sinBackAzimuth_,
+            y1 * cosBackAzimuth_ - x1 * sinBackAzimuth_, dz, 1.0f};
 }
 
 KVector4 KRenderer::ViewToScreen(const KVector4& viewPos) const {

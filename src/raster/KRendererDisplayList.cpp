@@ -69,9 +69,15 @@ void KRenderer::RunCommands(const KObject3D& object) {
 bool KRenderer::ExecuteCommand(const KObject3D& object, const dl::Command& command) {
     const auto& o = command.operand;
     switch (command.code) {
-    case dl::kPoint: DrawVertexPoint(zeroBased(o[0])); break;
-    case dl::kLine: DrawLine(zeroBased(o[0]), zeroBased(o[1])); break;
-    case dl::kTriangle: DrawFlatTriangle(zeroBased(o[0]), zeroBased(o[1]), zeroBased(o[2])); break;
+    case dl::kPoint:
+        DrawVertexPoint(zeroBased(o[0]));
+        break;
+    case dl::kLine:
+        DrawLine(zeroBased(o[0]), zeroBased(o[1]));
+        break;
+    case dl::kTriangle:
+        DrawFlatTriangle(zeroBased(o[0]), zeroBased(o[1]), zeroBased(o[2]));
+        break;
     case dl::kQuadrilateral:
         DrawQuadrilateral(zeroBased(o[0]), zeroBased(o[1]), zeroBased(o[2]), zeroBased(o[3]));
         break;
@@ -86,7 +92,9 @@ bool KRenderer::ExecuteCommand(const KObject3D& object, const dl::Command& comma
         break;
     case dl::kGrid:
     case dl::kColouredGrid:
-    case dl::kShadedGrid: DrawGrid(object, command); break;
+    case dl::kShadedGrid:
+        DrawGrid(object, command);
+        break;
     case dl::kShadedTriangle:
         DrawSmoothTriangle(zeroBased(o[0]), zeroBased(o[1]), zeroBased(o[2]), zeroBased(o[3]),
                            zeroBased(o[4]), zeroBased(o[5]));
@@ -128,7 +136,8 @@ bool KRenderer::ExecuteCommand(const KObject3D& object, const dl::Command& comma
         // Ellipsoids and textured triangles: no command of this system makes
         // them and no texture exists; their operands are passed over.
         break;
-    default: return false;
+    default:
+        return false;
     }
     return true;
 }
@@ -241,7 +250,8 @@ bool KRenderer::BoxIsOutOfSight(int32_t first) const {
         yMax = std::max(yMax, s.y);
         allBehind = allBehind && s.z < kNearZ;
     }
-    return allBehind || xMax < clipXMin_ || xMin > clipXMax_ || yMax < clipYMin_ || yMin > clipYMax_;
+    return allBehind || xMax < clipXMin_ || xMin > clipXMax_ || yMax < clipYMin_ ||
+           yMin > clipYMax_;
 }
 
 // Whether every fragment the object can produce follows the opaque rule
@@ -289,7 +299,8 @@ bool KRenderer::IsOpaqueOnly(const KObject3D& object) const {
         switch (code) {
         case dl::kVolumeBox:
         case dl::kColouredGrid:
-        case dl::kColouredPoints: return false;
+        case dl::kColouredPoints:
+            return false;
         case dl::kSphere:
         case dl::kTriangle:
         case dl::kQuadrilateral:
@@ -298,7 +309,8 @@ bool KRenderer::IsOpaqueOnly(const KObject3D& object) const {
             if (translucency != 0)
                 return false;
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return true;

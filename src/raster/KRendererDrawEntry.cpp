@@ -33,9 +33,7 @@ quill::TransformedVertex KRenderer::transformedOf(const PlacedVertex& vertex) {
             {vertex.screen[0], vertex.screen[1], vertex.screen[2], 1.0f}};
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
     entry.kind = DrawKind::Commands;
@@ -92,7 +90,8 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
         // The painter draws the text now, while the object is at hand.
         entry.kind = DrawKind::Nothing;
         const KStr* text = nullptr;
-        if (object.labels && command.operand[4] >= 1 && command.operand[4] <= object.labels->Count())
+        if (object.labels && command.operand[4] >= 1 &&
+            command.operand[4] <= object.labels->Count())
             text = object.labels->Get(command.operand[4]);
         const int64_t anchor = zeroBased(command.operand[0]);
         if (text && labelPainter_ && anchor >= 0 && size_t(anchor) < entry.count) {
@@ -111,7 +110,8 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
         }
         break;
     }
-    default: return IsOpaqueOnly(object);
+    default:
+        return IsOpaqueOnly(object);
     }
     entry.flags = material.flags;
     entry.colour = material.colour;
@@ -174,6 +174,7 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
                     {entry.label.width, entry.label.height, entry.label.ink, entry.label.inkCount},
                     entry.label.align);
         break;
-    default: break;
+    default:
+        break;
     }
 }

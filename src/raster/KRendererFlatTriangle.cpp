@@ -52,8 +52,8 @@ void KRenderer::DrawFlatTriangle(int i0, int i1, int i2) {
         faceColour_ = base;
     } else {
         const KVector4& w0 = vertices_[size_t(i0)];
-        const KVector4 normal =
-            cross(quill::minus3(vertices_[size_t(i1)], w0), quill::minus3(vertices_[size_t(i2)], w0));
+        const KVector4 normal = cross(quill::minus3(vertices_[size_t(i1)], w0),
+                                      quill::minus3(vertices_[size_t(i2)], w0));
         faceColour_ = LightColour(w0, normal, base, material_, quill::LightSpace::World);
     }
     if (samePosition(s0, s1) && samePosition(s1, s2)) {

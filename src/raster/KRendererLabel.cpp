@@ -19,17 +19,23 @@ constexpr int kBottomAtAnchor = 0x20;
 
 int labelLeft(int px, int width, int align) {
     switch (align & kHorizontalMask) {
-    case kStartsAtAnchor: return px;
-    case kEndsAtAnchor: return px - width;
-    default: return px + (-width / 2);
+    case kStartsAtAnchor:
+        return px;
+    case kEndsAtAnchor:
+        return px - width;
+    default:
+        return px + (-width / 2);
     }
 }
 
 int labelTop(int py, int height, int align) {
     switch (align & kVerticalMask) {
-    case kTopAtAnchor: return py;
-    case kBottomAtAnchor: return py - height;
-    default: return py + (-height / 2);
+    case kTopAtAnchor:
+        return py;
+    case kBottomAtAnchor:
+        return py - height;
+    default:
+        return py + (-height / 2);
     }
 }
 

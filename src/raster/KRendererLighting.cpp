@@ -72,8 +72,8 @@ FloatColour KRenderer::LightColour(const KVector4& point, const KVector4& normal
     const KVector4 toEye = quill::minus3(eye, point);
     const KVector4 light = (flags & kHeadlight) ? toEye : lightVector;
 
-    float lengths = quill::lengthOf(light.x, light.y, light.z) *
-                    quill::lengthOf(normal.x, normal.y, normal.z);
+    float lengths =
+        quill::lengthOf(light.x, light.y, light.z) * quill::lengthOf(normal.x, normal.y, normal.z);
     if (lengths == 0.0f)
         lengths = kTinyLength;
     const float cosine = quill::dot3(light, normal) / lengths;
@@ -81,21 +81,21 @@ FloatColour KRenderer::LightColour(const KVector4& point, const KVector4& normal
 
     const uint32_t set = material.coefficientSet();
     if (set <= 1) {
-        const Coefficients c = set == 1 ? coefficientsOf(material.lighting[0],
-                                                         material.lighting[0].shininess)
-                                        : Coefficients{};
+        const Coefficients c =
+            set == 1 ? coefficientsOf(material.lighting[0], material.lighting[0].shininess)
+                     : Coefficients{};
         const auto [factor, highlight] = shade(cosine, c, specular, normal, light, toEye);
         return {base.red * factor + highlight, base.green * factor + highlight,
                 base.blue * factor + highlight};
     }
     // One set per channel; the exponent is always the red row's.
     const float exponent = material.lighting[0].shininess;
-    const auto [redFactor, redHighlight] =
-        shade(cosine, coefficientsOf(material.lighting[0], exponent), specular, normal, light, toEye);
-    const auto [greenFactor, greenHighlight] =
-        shade(cosine, coefficientsOf(material.lighting[1], exponent), specular, normal, light, toEye);
-    const auto [blueFactor, blueHighlight] =
-        shade(cosine, coefficientsOf(material.lighting[2], exponent), specular, normal, light, toEye);
+    const auto [redFactor, redHighlight] = shade(
+        cosine, coefficientsOf(material.lighting[0], exponent), specular, normal, light, toEye);
+    const auto [greenFactor, greenHighlight] = shade(
+        cosine, coefficientsOf(material.lighting[1], exponent), specular, normal, light, toEye);
+    const auto [blueFactor, blueHighlight] = shade(
+        cosine, coefficientsOf(material.lighting[2], exponent), specular, normal, light, toEye);
     return {base.red * redFactor + redHighlight, base.green * greenFactor + greenHighlight,
             base.blue * blueFactor + blueHighlight};
 }

@@ -7,8 +7,8 @@
 #include "scene/KScene3D.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 float KRenderer::TransformObject(const KObject3D& object) {
@@ -93,13 +93,15 @@ void KRenderer::RunObjects(bool frontToBack) {
             __builtin_prefetch(entry.index.object->commands.Items().data());
         } else if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
             __builtin_prefetch(&frameMaterials_[entry.material]);
-            __builtin_prefetch(reinterpret_cast<const char*>(&frameMaterials_[entry.material]) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(&frameMaterials_[entry.material]) +
+                               64);
         }
         // Its transformed vertices, which lie in scene order (the single
         // commands carry theirs).
         if (entry.kind != DrawKind::Commands)
             return;
-        const auto* transformed = reinterpret_cast<const char*>(transformStore_.data() + entry.first);
+        const auto* transformed =
+            reinterpret_cast<const char*>(transformStore_.data() + entry.first);
         const size_t size = entry.count * sizeof(quill::TransformedVertex);
         for (size_t offset = 0; offset < size && offset < 256; offset += 64)
             __builtin_prefetch(transformed + offset);
@@ -160,8 +162,7 @@ bool KRenderer::EntryIsHidden(const SortEntry& entry) const {
         return false;
     const float wMost = (1.0f / entry.index.depth) * 1.001f;
     return depthTiles_.Hides(int(std::floor(box.left)) - 1, int(std::floor(box.top)) - 1,
-                             int(std::ceil(box.right)) + 1, int(std::ceil(box.bottom)) + 1,
-                             wMost);
+                             int(std::ceil(box.right)) + 1, int(std::ceil(box.bottom)) + 1, wMost);
 }
 
 // Largest depth first; objects of equal depth keep their scene order, so

@@ -72,8 +72,9 @@ void KRenderer::DrawSmoothTriangle(int i0, int i1, int i2, int m0, int m1, int m
     const FloatColour base = DecodeColour(material_.colour);
     std::array<FloatColour, 3> colourOverDepth;
     for (size_t k = 0; k < 3; ++k) {
-        const FloatColour lit = LightColour(vertices_[size_t(index[k])], normals_[size_t(normal[k])],
-                                            base, material_, quill::LightSpace::World);
+        const FloatColour lit =
+            LightColour(vertices_[size_t(index[k])], normals_[size_t(normal[k])], base, material_,
+                        quill::LightSpace::World);
         colourOverDepth[k] = dividedBy(lit, screen[k].z);
     }
 

@@ -42,8 +42,10 @@ bool KRenderer::FillsNoPixel(const KVector4& s0, const KVector4& s1, const KVect
     for (const KVector4* s : {&s0, &s1, &s2})
         if (!(s->x >= clipXMin_ && s->x <= clipXMax_ && s->y >= clipYMin_ && s->y <= clipYMax_))
             return false;
-    const int firstRow = std::min({quill::truncToInt(s0.y), quill::truncToInt(s1.y), quill::truncToInt(s2.y)});
-    const int lastRow = std::max({quill::truncToInt(s0.y), quill::truncToInt(s1.y), quill::truncToInt(s2.y)});
+    const int firstRow =
+        std::min({quill::truncToInt(s0.y), quill::truncToInt(s1.y), quill::truncToInt(s2.y)});
+    const int lastRow =
+        std::max({quill::truncToInt(s0.y), quill::truncToInt(s1.y), quill::truncToInt(s2.y)});
     if (firstRow == lastRow && float(lastRow) < clipYMax_)
         return true;
     const float left = std::min({s0.x, s1.x, s2.x});

@@ -1,8 +1,8 @@
 // Volume boxes: a ray through every pixel of the box's screen rectangle is
 // marched through the box in fixed steps; the densities its source returns
 // add up to the opacity with which the box colour is blended over the frame.
-#include "raster/KRenderer.h"
 #include "raster/FloatSteps.h"
+#include "raster/KRenderer.h"
 #include "raster/RasterMath.h"
 
 #include <algorithm>
@@ -36,9 +36,9 @@ bool intersectBox(const KVector4& from, const KVector4& direction, const Box& bo
         float normalDotFrom;
     };
     const Face faces[] = {
-        {direction.z, box.halfZ, from.z},   {-direction.z, box.halfZ, -from.z},
-        {direction.x, box.halfX, from.x},   {-direction.x, box.halfX, -from.x},
-        {direction.y, box.halfY, from.y},   {-direction.y, box.halfY, -from.y},
+        {direction.z, box.halfZ, from.z}, {-direction.z, box.halfZ, -from.z},
+        {direction.x, box.halfX, from.x}, {-direction.x, box.halfX, -from.x},
+        {direction.y, box.halfY, from.y}, {-direction.y, box.halfY, -from.y},
     };
     tNear = -kFarT;
     tFar = kFarT;
@@ -83,8 +83,8 @@ double supportMargin(double radius) {
 
 // The part of the ray P0 + t D inside the sphere |p| < radius, widened by
 // the margin. False when the ray stays clear of the sphere.
-bool sphereInterval(const KVector4& from, const KVector4& direction, double radius,
-                    double& tEnter, double& tLeave) {
+bool sphereInterval(const KVector4& from, const KVector4& direction, double radius, double& tEnter,
+                    double& tLeave) {
     const double dx = direction.x, dy = direction.y, dz = direction.z;
     const double fx = from.x, fy = from.y, fz = from.z;
     const double a = dx * dx + dy * dy + dz * dz;
@@ -201,8 +201,8 @@ bool takeSampleBatches(const Sampler& s, float& t, float tFar, float step, doubl
     double density[kBatch];
     while (t < tFar && samples < kMaxSamples && double(t) <= leave) {
         int count = 0;
-        for (float u = t; count < kBatch && u < tFar && samples + count < kMaxSamples &&
-                          double(u) <= leave;
+        for (float u = t;
+             count < kBatch && u < tFar && samples + count < kMaxSamples && double(u) <= leave;
              u += step)
             ts[count++] = u;
         // Whole batches of fixed length run as vector loops; the samples
@@ -323,10 +323,10 @@ void KRenderer::DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
 
     // Where the source is known to give nothing, rays that never come near
     // the box centre are left out, and samples far from it are stepped over.
-    const double support = source.helpers.support && !referencePath_
-                               ? source.helpers.support(sampler.box.halfX, sampler.box.halfY,
-                                                        sampler.box.halfZ, type)
-                               : -1.0;
+    const double support =
+        source.helpers.support && !referencePath_
+            ? source.helpers.support(sampler.box.halfX, sampler.box.halfY, sampler.box.halfZ, type)
+            : -1.0;
     sampler.batch = referencePath_ ? nullptr : source.helpers.batch;
     double reachPixels = -1.0;
     if (support >= 0.0) {
@@ -345,8 +345,10 @@ void KRenderer::DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
             if (across < 0.0)
                 continue;
             const double half = std::sqrt(across);
-            first = std::max(left, int(std::max(std::floor(centreScreen.x - half), double(left) - 1.0)));
-            last = std::min(right, int(std::min(std::ceil(centreScreen.x + half), double(right) + 1.0)));
+            first = std::max(left,
+                             int(std::max(std::floor(centreScreen.x - half), double(left) - 1.0)));
+            last = std::min(right,
+                            int(std::min(std::ceil(centreScreen.x + half), double(right) + 1.0)));
         }
         float* depthRow = depth_->Row(y);
         for (int x = first; x <= last; ++x) {
@@ -369,8 +371,8 @@ void KRenderer::DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
                     continue;
                 if (leave < double(tNear) || enter >= double(tFar))
                     continue;
-                march = marchWithinSupport(sampler, tNear, tFar, step, material_.colour, enter,
-                                           leave);
+                march =
+                    marchWithinSupport(sampler, tNear, tFar, step, material_.colour, enter, leave);
             } else {
                 if (!intersectBox(sampler.from, d, sampler.box, tNear, tFar))
                     continue;

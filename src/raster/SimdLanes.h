@@ -46,29 +46,24 @@ struct Lanes8 {
     }
 };
 
-template <class V>
-inline V load(const float* source) {
+template <class V> inline V load(const float* source) {
     V value;
     std::memcpy(&value, source, sizeof value);
     return value;
 }
 
-template <class V>
-inline void store(float* target, V value) {
+template <class V> inline void store(float* target, V value) {
     std::memcpy(target, &value, sizeof value);
 }
 
-template <class V>
-inline V loadInt(const int32_t* source) {
+template <class V> inline V loadInt(const int32_t* source) {
     V value;
     std::memcpy(&value, source, sizeof value);
     return value;
 }
 
-template <class V>
-inline void storeInt(int32_t* target, V value) {
+template <class V> inline void storeInt(int32_t* target, V value) {
     std::memcpy(target, &value, sizeof value);
 }
-
 
 } // namespace quill::simd

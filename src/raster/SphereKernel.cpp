@@ -11,8 +11,7 @@ using simd::Lanes4;
 using simd::Lanes8;
 
 // The hit of the rays through lanes x0.. of row y.
-template <class L>
-struct LaneHits {
+template <class L> struct LaneHits {
     typename L::Float w, hx, hy, hz;
     typename L::Int hit; // -1 where the ray meets the sphere
 };
@@ -76,20 +75,17 @@ template <class L>
     lengths = lengths == 0.0f ? F{} + 0.00001f : lengths;
     const F cosine = (s.lightX * nx + s.lightY * ny + s.lightZ * nz) / lengths;
     const F factor = cosine <= 0.0f ? F{} + s.ambient : s.ambient + cosine * s.diffuse;
-    return encodeChannel<L>(s.base.red * factor) << 16 | encodeChannel<L>(s.base.green * factor) << 8 |
-           encodeChannel<L>(s.base.blue * factor);
+    return encodeChannel<L>(s.base.red * factor) << 16 |
+           encodeChannel<L>(s.base.green * factor) << 8 | encodeChannel<L>(s.base.blue * factor);
 }
 
 // The lit colour of each lane, as LightColour gives it for the common
 // materials (before encoding).
-template <class L>
-struct LaneColour {
-    typename L::Float red, green, blue;
-};
+template <class L> struct LaneColour { typename L::Float red, green, blue; };
 
 template <class L>
 [[gnu::always_inline]] inline LaneColour<L> litColour(const Geometry& g, const Shading& s,
-                                                     const LaneHits<L>& h) {
+                                                      const LaneHits<L>& h) {
     using F = typename L::Float;
     if (s.unlit)
         return {F{} + s.base.red, F{} + s.base.green, F{} + s.base.blue};
@@ -125,18 +121,15 @@ template <class L>
 }
 
 // Lanes of a block that lie within the row.
-template <class L>
-[[gnu::always_inline]] inline typename L::Int inRow(int x0, int last) {
+template <class L> [[gnu::always_inline]] inline typename L::Int inRow(int x0, int last) {
     using F = typename L::Float;
     return (F{} + float(x0) + L::Iota()) <= float(last);
 }
 
-
 // Every lane of the row has a stored w above the bound: nothing of the
 // sphere shows there.
 template <class L>
-[[gnu::always_inline]] inline bool hidden(const Geometry& g, const float* depth, int x0,
-                                          int last) {
+[[gnu::always_inline]] inline bool hidden(const Geometry& g, const float* depth, int x0, int last) {
     using F = typename L::Float;
     return L::Bits((simd::load<F>(depth) > g.wBound) | ~inRow<L>(x0, last)) ==
            (1u << L::kCount) - 1;
@@ -177,10 +170,9 @@ template <class L>
 }
 
 template <class L>
-[[gnu::always_inline]] inline std::pair<int, int> frontToBackWith(const Geometry& g,
-                                                                  const Shading& s,
-                                                                  const Rectangle& r,
-                                                                  const Target& t, int32_t rank) {
+[[gnu::always_inline]] inline std::pair<int, int>
+frontToBackWith(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t,
+                int32_t rank) {
     int first = r.bottom + 1;
     int last = r.top - 1;
     for (int y = r.top; y <= r.bottom; ++y) {
@@ -244,8 +236,8 @@ template <class L>
 }
 
 [[gnu::target("avx2")]] std::pair<int, int> frontToBackAvx2(const Geometry& g, const Shading& s,
-                                                           const Rectangle& r, const Target& t,
-                                                           int32_t rank) {
+                                                            const Rectangle& r, const Target& t,
+                                                            int32_t rank) {
     return frontToBackWith<Lanes8>(g, s, r, t, rank);
 }
 [[gnu::target("avx2")]] void immediateAvx2(const Geometry& g, const Shading& s, const Rectangle& r,
@@ -274,8 +266,8 @@ void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Ta
         immediateWith<Lanes4>(g, s, r, t);
 }
 
-void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r,
-                          const Target& t, float keepBackground) {
+void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t,
+                          float keepBackground) {
     if (hasAvx2())
         immediateTranslucentAvx2(g, s, r, t, keepBackground);
     else

@@ -14,12 +14,12 @@ namespace quill::sphere {
 // What one sphere needs per pixel.
 struct Geometry {
     bool perspective = false;
-    float centreX = 0, centreY = 0;   // viewport centre
+    float centreX = 0, centreY = 0; // viewport centre
     float invScale = 0, invDistance = 0;
-    float centreDepth = 0;            // screen depth of the sphere centre
+    float centreDepth = 0;              // screen depth of the sphere centre
     float eyeX = 0, eyeY = 0, eyeZ = 0; // the eye in view space
-    float ox = 0, oy = 0, oz = 0;     // the eye relative to the centre
-    float c0 = 0;                     // |O|^2 - R^2
+    float ox = 0, oy = 0, oz = 0;       // the eye relative to the centre
+    float c0 = 0;                       // |O|^2 - R^2
     float scale = 0;
     float centreViewX = 0, centreViewY = 0, centreViewZ = 0;
     // No hit of this sphere has a w above this (a little above the w of its
@@ -43,8 +43,8 @@ struct Row {
     int y = 0;
     int first = 0;
     int last = 0;
-    float* depth = nullptr;      // depth row, indexed by x
-    uint32_t* pixels = nullptr;  // pixel row, indexed by x
+    float* depth = nullptr;     // depth row, indexed by x
+    uint32_t* pixels = nullptr; // pixel row, indexed by x
 };
 
 // Where the sphere draws: the depth buffer (rows top-down, with room after
@@ -71,14 +71,14 @@ struct Rectangle {
 // then stores the rank). Returns the rows written as [first, last], first >
 // last when none.
 std::pair<int, int> frontToBack(const Geometry& g, const Shading& s, const Rectangle& r,
-                                 const Target& t, int32_t rank);
+                                const Target& t, int32_t rank);
 // Drawing in order: colours and stores where the stored w <= w.
 void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t);
 // Drawing in order, translucent: where the stored w <= w, the pixel becomes
 // the blend of the lit colour over it (BlendColour with the weight
 // keepBackground of the old pixel); no depth is stored.
-void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r,
-                          const Target& t, float keepBackground);
+void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t,
+                          float keepBackground);
 
 // The pixels of a row where the ray hits, for the lanes first..first+count-1
 // (count at most 8): bit i of the result for lane i, and w and the hit point

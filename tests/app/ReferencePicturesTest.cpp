@@ -30,7 +30,8 @@ namespace mode = quill::displayMode;
 
 const std::filesystem::path kReferenceFolder =
     std::filesystem::path(QUILL_SOURCE_DIR) / "tests" / "raster" / "reference";
-const std::filesystem::path kAtomsIni = std::filesystem::path(QUILL_SOURCE_DIR) / "data" / "atoms.ini";
+const std::filesystem::path kAtomsIni =
+    std::filesystem::path(QUILL_SOURCE_DIR) / "data" / "atoms.ini";
 
 struct Picture {
     const char* name;
@@ -122,14 +123,15 @@ TEST_P(ReferencePictures, MatchPixelForPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, ReferencePictures,
-    testing::Values(Picture{"1hpv-sphere", "1hpv.hin", mode::kSphere, 200, 150, false, 32},
-                    Picture{"1hpv-line-label", "1hpv.hin", mode::kLineLabel, 200, 150, false, 32},
-                    Picture{"1hpv-ball-line", "1hpv.hin", mode::kBallLine, 200, 150, false, 32},
-                    Picture{"1hpv-ball-cylinder", "1hpv.hin", mode::kBallCylinder, 200, 150, false, 32},
-                    Picture{"1hpv-translucent", "1hpv.hin", mode::kTranslucent, 200, 150, false, 32},
-                    Picture{"1hpv-volume", "1hpv.hin", mode::kVolume, 200, 150, false, 32},
-                    Picture{"1hpv-ball-line-stereo", "1hpv.hin", mode::kBallLine, 300, 120, true, 32},
-                    Picture{"caffeine-line-label", "caffeine.mol", mode::kLineLabel, 240, 180, false, 8}),
+    testing::Values(
+        Picture{"1hpv-sphere", "1hpv.hin", mode::kSphere, 200, 150, false, 32},
+        Picture{"1hpv-line-label", "1hpv.hin", mode::kLineLabel, 200, 150, false, 32},
+        Picture{"1hpv-ball-line", "1hpv.hin", mode::kBallLine, 200, 150, false, 32},
+        Picture{"1hpv-ball-cylinder", "1hpv.hin", mode::kBallCylinder, 200, 150, false, 32},
+        Picture{"1hpv-translucent", "1hpv.hin", mode::kTranslucent, 200, 150, false, 32},
+        Picture{"1hpv-volume", "1hpv.hin", mode::kVolume, 200, 150, false, 32},
+        Picture{"1hpv-ball-line-stereo", "1hpv.hin", mode::kBallLine, 300, 120, true, 32},
+        Picture{"caffeine-line-label", "caffeine.mol", mode::kLineLabel, 240, 180, false, 8}),
     [](const testing::TestParamInfo<Picture>& info) {
         std::string name = info.param.name;
         for (char& c : name)

@@ -1,5 +1,5 @@
-#include "app/CommandLine.h"
 #include "app/RenderCommand.h"
+#include "app/CommandLine.h"
 
 #include "TestData.h"
 
@@ -90,8 +90,9 @@ TEST_F(RenderCommandTest, WritesEveryFormatWithItsSignature) {
     const std::vector<unsigned char> tga = bytesOf(folder_ / "caffeine.tga");
     const std::string_view footer("TRUEVISION-XFILE.\0", 18);
     ASSERT_GE(tga.size(), footer.size());
-    EXPECT_TRUE(std::equal(footer.begin(), footer.end(), tga.end() - std::ptrdiff_t(footer.size()),
-                           [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; }));
+    EXPECT_TRUE(
+        std::equal(footer.begin(), footer.end(), tga.end() - std::ptrdiff_t(footer.size()),
+                   [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; }));
 }
 
 TEST_F(RenderCommandTest, FramesAreTimedAndTheFormatCanBeForced) {
@@ -116,14 +117,15 @@ TEST_F(RenderCommandTest, FailuresSayWhatWentWrong) {
     EXPECT_NE(error.find("not a molecule file type"), std::string::npos) << error;
     EXPECT_EQ(Render({"--render", (folder_ / "a.xyz").string(), molecule_.string()}, &error), 1);
     EXPECT_NE(error.find("image format"), std::string::npos) << error;
-    EXPECT_EQ(Render({"--render", (folder_ / "no" / "such" / "folder.png").string(),
-                      molecule_.string()},
-                     &error),
-              1);
+    EXPECT_EQ(
+        Render({"--render", (folder_ / "no" / "such" / "folder.png").string(), molecule_.string()},
+               &error),
+        1);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-    EXPECT_EQ(Render({"--render", (folder_ / "a.png").string(), "--size", "0x0", molecule_.string()},
-                     &error),
-              2);
+    EXPECT_EQ(
+        Render({"--render", (folder_ / "a.png").string(), "--size", "0x0", molecule_.string()},
+               &error),
+        2);
     // Every line of the complaint is one line.
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1);
 }

@@ -10,7 +10,8 @@ namespace {
 using quill::parseRenderOptions;
 using quill::RenderOptions;
 
-std::optional<RenderOptions> parse(std::vector<std::string_view> arguments, std::string* error = nullptr) {
+std::optional<RenderOptions> parse(std::vector<std::string_view> arguments,
+                                   std::string* error = nullptr) {
     std::string message;
     auto options = parseRenderOptions(arguments, message);
     if (error)
@@ -36,10 +37,9 @@ TEST(RenderOptions, DefaultsAreTheProgramsStart) {
 }
 
 TEST(RenderOptions, EveryOption) {
-    const auto options =
-        parse({"out.x", "--mode", "volume", "--size", "640x480", "--azimuth", "30", "--elevation",
-               "-45", "--zoom", "12.5", "--stereo", "--background", "FF8000", "--format", "3",
-               "--frames", "20", "mol.hin"});
+    const auto options = parse({"out.x", "--mode", "volume", "--size", "640x480", "--azimuth", "30",
+                                "--elevation", "-45", "--zoom", "12.5", "--stereo", "--background",
+                                "FF8000", "--format", "3", "--frames", "20", "mol.hin"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->displayFlags, 0x008);
     EXPECT_EQ(options->width, 640);
@@ -51,9 +51,13 @@ TEST(RenderOptions, EveryOption) {
     EXPECT_EQ(options->background, 0x0080FFu); // red in the low byte
     EXPECT_EQ(options->format, 3);
     EXPECT_EQ(options->frames, 20);
-    for (const auto& [name, flags] : std::vector<std::pair<std::string_view, int32_t>>{
-             {"sphere", 0x001}, {"line-label", 0x700}, {"ball-line", 0x303},
-             {"ball-cylinder", 0x103}, {"translucent", 0x305}, {"volume", 0x008}})
+    for (const auto& [name, flags] :
+         std::vector<std::pair<std::string_view, int32_t>>{{"sphere", 0x001},
+                                                           {"line-label", 0x700},
+                                                           {"ball-line", 0x303},
+                                                           {"ball-cylinder", 0x103},
+                                                           {"translucent", 0x305},
+                                                           {"volume", 0x008}})
         EXPECT_EQ(quill::displayFlagsOfMode(name), flags);
 }
 

@@ -14,9 +14,9 @@ TEST(VolumeDensity, KindsInsideAndOutsideTheSphere) {
         double b;
         double expected;
     } cases[] = {
-        {1, 1.0, 2.0, 0.03},   {1, 2.0, 2.0, 0.0},    {2, 1.0, 2.0, 0.025}, {2, 3.0, 2.0, 0.0},
-        {3, 1.95, 2.0, 0.05},  {3, 1.5, 2.0, 0.0},    {7, 1.0, 2.0, 1.0},   {7, 1.5, 2.0, 0.04},
-        {7, 2.0, 2.0, 0.0},    {6, 50.0, 2.0, 1.0},   {0, 1.0, 2.0, 0.0},   {8, 1.0, 2.0, 0.0},
+        {1, 1.0, 2.0, 0.03},  {1, 2.0, 2.0, 0.0},  {2, 1.0, 2.0, 0.025}, {2, 3.0, 2.0, 0.0},
+        {3, 1.95, 2.0, 0.05}, {3, 1.5, 2.0, 0.0},  {7, 1.0, 2.0, 1.0},   {7, 1.5, 2.0, 0.04},
+        {7, 2.0, 2.0, 0.0},   {6, 50.0, 2.0, 1.0}, {0, 1.0, 2.0, 0.0},   {8, 1.0, 2.0, 0.0},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(VolumeDensity(0.5, 0.5, 0.5, c.a, c.b, nullptr, nullptr, c.kind), c.expected,
@@ -44,9 +44,9 @@ TEST(VolumeDensity, KindsFiveAndSixReportThroughTheirOutputs) {
 
 TEST(VolumeDensity, SourceUsesTheZHalfLengthAsRadiusAndSupportBoundsIt) {
     const float p[3] = {0.0f, 0.0f, 1.0f};
-    EXPECT_NEAR(quill::volumeDensitySource(p, 1.0, 9.0, 9.0, 2.0, nullptr, nullptr, nullptr,
-                                           nullptr, 1),
-                0.03, 1e-12);
+    EXPECT_NEAR(
+        quill::volumeDensitySource(p, 1.0, 9.0, 9.0, 2.0, nullptr, nullptr, nullptr, nullptr, 1),
+        0.03, 1e-12);
     EXPECT_EQ(quill::volumeDensitySupport(9, 9, 2, 1), 2.0);
     EXPECT_LT(quill::volumeDensitySupport(9, 9, 2, 4), 0.0);
     EXPECT_LT(quill::volumeDensitySupport(9, 9, 2, 6), 0.0);

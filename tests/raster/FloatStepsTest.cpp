@@ -39,15 +39,15 @@ void expectSame(const Steps& run) {
 TEST(FloatSteps, SameBitsAndCountsAsTheLoop) {
     const float inf = std::numeric_limits<float>::infinity();
     const Steps cases[] = {
-        {0.0f, 0.017f, 3.4f, 1e9, 0, 401},        // from zero, through many binades
-        {1.999f, 0.0001f, 2.01f, 1e9, 0, 401},    // across one binade edge
-        {52.3f, 0.017f, 58.1f, 1e9, 0, 401},      // far out, where the step rounds
-        {52.3f, 0.017f, 58.1f, 54.0, 0, 401},     // stopped by the limit
-        {52.3f, 0.017f, 58.1f, 1e9, 380, 401},    // stopped by the count
-        {1e6f, 0.01f, 2e6f, 1e9, 0, 401},         // the step too small to move t
-        {-3.0f, 0.03f, 3.0f, 1e9, 0, 401},        // from below zero
-        {1.0f, 0.375f, 1e9f, 1e9, 0, 100000},     // exact halves: ties to even
-        {3.0f, 0.0f, 4.0f, 1e9, 0, 401},          // no step at all
+        {0.0f, 0.017f, 3.4f, 1e9, 0, 401},     // from zero, through many binades
+        {1.999f, 0.0001f, 2.01f, 1e9, 0, 401}, // across one binade edge
+        {52.3f, 0.017f, 58.1f, 1e9, 0, 401},   // far out, where the step rounds
+        {52.3f, 0.017f, 58.1f, 54.0, 0, 401},  // stopped by the limit
+        {52.3f, 0.017f, 58.1f, 1e9, 380, 401}, // stopped by the count
+        {1e6f, 0.01f, 2e6f, 1e9, 0, 401},      // the step too small to move t
+        {-3.0f, 0.03f, 3.0f, 1e9, 0, 401},     // from below zero
+        {1.0f, 0.375f, 1e9f, 1e9, 0, 100000},  // exact halves: ties to even
+        {3.0f, 0.0f, 4.0f, 1e9, 0, 401},       // no step at all
         {3.0f, 0.1f, inf, 1e9, 0, 401},
     };
     for (const Steps& run : cases)

@@ -27,8 +27,15 @@ protected:
         EXPECT_TRUE(scene.AppendObject(9, int(words.size())));
         KObject3D& object = *scene.Tail();
         object.material = material;
-        for (const auto& [x, y] : {std::pair{2, 2}, {12, 2}, {2, 12}, {25, 15}, {35, 15},
-                                   {25, 25}, {25, 2}, {35, 2}, {25, 12}})
+        for (const auto& [x, y] : {std::pair{2, 2},
+                                   {12, 2},
+                                   {2, 12},
+                                   {25, 15},
+                                   {35, 15},
+                                   {25, 25},
+                                   {25, 2},
+                                   {35, 2},
+                                   {25, 12}})
             scene.AddVertex(WorldAt(float(x), float(y), 5));
         for (int32_t word : words)
             scene.AddWord(word);
@@ -50,9 +57,8 @@ TEST_F(KRendererDisplayList, BlockOfOneCommandThenTheObjectsOwnMaterial) {
     // Material block, form 0 (flags 1): colour and pointParam; it holds for
     // the first command only. The block's material is one-sided and lit, so
     // its triangle turns towards the eye and the light (both on +x).
-    Object(PlainMaterial(kGreenWord), {0x403, 1, int32_t(kRedWord), int32_t(kRedWord), 1, 3, 2,
-                                      3, 4, 5, 6},
-           2);
+    Object(PlainMaterial(kGreenWord),
+           {0x403, 1, int32_t(kRedWord), int32_t(kRedWord), 1, 3, 2, 3, 4, 5, 6}, 2);
     renderer.SetLights({1000, 0, 0, 1}, {1000, 0, 0, 1});
     renderer.BeginFrame();
     Render();
@@ -66,9 +72,40 @@ TEST_F(KRendererDisplayList, FullBlocksTakeTenOrFourteenWords) {
     const int32_t full = kPlainFlags | 0xF;
     const int32_t withCoefficients = full | 0x100;
     Object(PlainMaterial(kGreenWord),
-           {0x403, full, int32_t(kRedWord), 0, 0, 0, 0, 0, 0, 0, 1, 2, 3,
-            0x403, withCoefficients, int32_t(kRedWord), 0, 0, 0, 0, 0, 0, 0, 2500, 7500, 0, 0, 4, 5, 6,
-            3, 7, 8, 9},
+           {0x403,
+            full,
+            int32_t(kRedWord),
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            1,
+            2,
+            3,
+            0x403,
+            withCoefficients,
+            int32_t(kRedWord),
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            2500,
+            7500,
+            0,
+            0,
+            4,
+            5,
+            6,
+            3,
+            7,
+            8,
+            9},
            3);
     Render();
     EXPECT_EQ(First(), 0x00FF0000u);
@@ -102,10 +139,10 @@ TEST_F(KRendererDisplayList, OperandCountsOfFansAndLabelsWithoutTexts) {
 }
 
 TEST_F(KRendererDisplayList, CountAndUnknownCodesEndOneObjectOnly) {
-    Object(PlainMaterial(kRedWord), {3, 1, 2, 3}, 0); // no commands counted
+    Object(PlainMaterial(kRedWord), {3, 1, 2, 3}, 0);      // no commands counted
     Object(PlainMaterial(kRedWord), {255, 3, 4, 5, 6}, 2); // ends at 255
-    Object(PlainMaterial(kGreenWord), {3, 7, 8, 9}, 1); // drawn normally
-    Object(PlainMaterial(kRedWord), {201, 3, 7, 8}, 2); // words run out
+    Object(PlainMaterial(kGreenWord), {3, 7, 8, 9}, 1);    // drawn normally
+    Object(PlainMaterial(kRedWord), {201, 3, 7, 8}, 2);    // words run out
     Render();
     EXPECT_EQ(First(), 0u);
     EXPECT_EQ(Second(), 0u);
@@ -221,8 +258,8 @@ TEST_F(KRendererDisplayList, TranslucencyCarriedFromBlockToBlock) {
     Object(PlainMaterial(kGreenWord), {14, 10, 11, 12}, 1);
     sphereAt(22, 8);
     Object(PlainMaterial(kRedWord),
-           {0x402, full, 0xCCCCCC, 0xCCCCCC, 50, 0, 0, 0, 0, 0, 1, 2,
-            0x40E, 0x1401, 0xCCCCCC, 0xCCCCCC, 10, 11, 12},
+           {0x402, full, 0xCCCCCC, 0xCCCCCC, 50, 0, 0, 0, 0, 0, 1, 2, 0x40E, 0x1401, 0xCCCCCC,
+            0xCCCCCC, 10, 11, 12},
            2);
     sphereAt(18, 5);
     renderer.SetSortObjects(true);

@@ -35,8 +35,8 @@ void cloudBatch(const float* x, const float* y, const float* z, const double* di
                 double halfX, double halfY, double halfZ, int type, double* densities) {
     for (int i = 0; i < count; ++i) {
         const float p[3] = {x[i], y[i], z[i]};
-        densities[i] = cloud(p, distance[i], halfX, halfY, halfZ, nullptr, nullptr, nullptr,
-                             nullptr, type);
+        densities[i] =
+            cloud(p, distance[i], halfX, halfY, halfZ, nullptr, nullptr, nullptr, nullptr, type);
     }
 }
 
@@ -65,7 +65,7 @@ protected:
             int slot;
             uint32_t colour;
             float radius;
-        } elements[] = {{1, 0xFFFFFF, 1.1f}, {6, 0x909090, 1.7f}, {7, 0xFF8080, 1.55f},
+        } elements[] = {{1, 0xFFFFFF, 1.1f},  {6, 0x909090, 1.7f},  {7, 0xFF8080, 1.55f},
                         {8, 0x2020FF, 1.52f}, {16, 0x30C0FF, 1.8f}, {200, 0xFF00FF, 1.7f}};
         for (const auto& e : elements) {
             const KAtomProperty property{0, e.colour, e.radius};

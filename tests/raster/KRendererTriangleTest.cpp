@@ -10,7 +10,7 @@ namespace {
 using quill::test::RasterFixture;
 using PixelSet = std::set<std::pair<int, int>>;
 
-constexpr uint32_t kRed = 0x0000FF;   // colour word: red in the low byte
+constexpr uint32_t kRed = 0x0000FF; // colour word: red in the low byte
 constexpr uint32_t kRedPixel = 0xFF0000;
 
 class KRendererTriangle : public RasterFixture {

@@ -20,8 +20,8 @@ void cloudBatch(const float* x, const float* y, const float* z, const double* di
                 double halfX, double halfY, double halfZ, int type, double* densities) {
     for (int i = 0; i < count; ++i) {
         const float p[3] = {x[i], y[i], z[i]};
-        densities[i] = cloud(p, distance[i], halfX, halfY, halfZ, nullptr, nullptr, nullptr,
-                             nullptr, type);
+        densities[i] =
+            cloud(p, distance[i], halfX, halfY, halfZ, nullptr, nullptr, nullptr, nullptr, type);
     }
 }
 
@@ -119,7 +119,7 @@ TEST_F(KRendererVolume, HiddenBoxesAndEmptySlotsDrawNothing) {
     const int box = AddBox(20, 15, 5, 3);
     UseVertices();
     renderer.SetMaterial(PlainMaterial(0xFFFFFF));
-    Box(box, 5, 1); // slot 5 has no source
+    Box(box, 5, 1);  // slot 5 has no source
     Box(box, 25, 1); // no such slot
     EXPECT_TRUE(LitPixels().empty());
     // Something nearer everywhere hides the box.
