@@ -2,6 +2,7 @@
 
 #include "raster/SimdLanes.h"
 
+#include <cstring>
 #include <limits>
 
 namespace quill::sphere {
@@ -276,17 +277,17 @@ void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& 
 
 uint32_t hitsOf(const Geometry& g, int y, int first, int count, Hits& hits) {
     uint32_t bits = 0;
-    for (int done = 0; done < count; done += Lanes4::kCount) {
+    // Two blocks of four cover the eight lanes Hits holds; lanes past
+    // `count` are computed and left unused.
+    for (int done = 0; done < 8 && done < count; done += Lanes4::kCount) {
         const LaneHits<Lanes4> h = castRays<Lanes4>(g, y, first + done);
-        for (int i = 0; i < Lanes4::kCount && done + i < count; ++i) {
-            hits.w[done + i] = h.w[i];
-            hits.x[done + i] = h.hx[i];
-            hits.y[done + i] = h.hy[i];
-            hits.z[done + i] = h.hz[i];
-            bits |= (h.hit[i] != 0 ? 1u : 0u) << (done + i);
-        }
+        std::memcpy(hits.w + done, &h.w, sizeof h.w);
+        std::memcpy(hits.x + done, &h.hx, sizeof h.hx);
+        std::memcpy(hits.y + done, &h.hy, sizeof h.hy);
+        std::memcpy(hits.z + done, &h.hz, sizeof h.hz);
+        bits |= Lanes4::Bits(h.hit) << done;
     }
-    return bits;
+    return bits & ((1u << count) - 1u);
 }
 
 } // namespace quill::sphere
