@@ -94,10 +94,10 @@ void KDIB::WriteInfoHeader() {
     putLittleEndian(header + 32, uint32_t(colourCount_), 4);
 }
 
-bool KDIB::CreateFrom(const KDIB& source, const KRect& sourceRect) {
+bool KDIB::CreateFrom(const KDIB& source, const quill::Rect& sourceRect) {
     if (!source.IsValid() || &source == this)
         return false;
-    if (!Create(sourceRect.Width(), sourceRect.Height(), source.BitsPerPixel()))
+    if (!Create(sourceRect.width(), sourceRect.height(), source.BitsPerPixel()))
         return false;
     const std::span<const KRgbQuad> table = source.ColourTable();
     std::copy(table.begin(), table.end(),
@@ -274,17 +274,17 @@ void KDIB::Clear() {
 }
 
 void KDIB::CopyFrom(int targetX, int targetY, const KDIB& source) {
-    CopyRect(targetX, targetY, source, KRect{0, 0, source.Width(), source.Height()});
+    CopyRect(targetX, targetY, source, quill::Rect{0, 0, source.Width(), source.Height()});
 }
 
-void KDIB::CopyRect(int targetX, int targetY, const KDIB& source, const KRect& sourceRect) {
+void KDIB::CopyRect(int targetX, int targetY, const KDIB& source, const quill::Rect& sourceRect) {
     if (!IsValid() || !source.IsValid() || &source == this)
         return;
     if (CopyRowsFast(targetX, targetY, source, sourceRect))
         return;
     const bool sameDepth = source.BitsPerPixel() == bitsPerPixel_;
-    for (int row = 0; row < sourceRect.Height(); ++row) {
-        for (int column = 0; column < sourceRect.Width(); ++column) {
+    for (int row = 0; row < sourceRect.height(); ++row) {
+        for (int column = 0; column < sourceRect.width(); ++column) {
             const int x = sourceRect.left + column, y = sourceRect.top + row;
             const uint32_t value = sameDepth ? source.GetPixel(x, y) : source.GetColour(x, y);
             SetPixel(targetX + column, targetY + row, value);
@@ -295,11 +295,12 @@ void KDIB::CopyRect(int targetX, int targetY, const KDIB& source, const KRect& s
 // The common cases (same depth of 8 bits or more, or 32 to 24 bits, with the
 // rectangle inside both surfaces) row by row; the result is the same as the
 // pixel-by-pixel copy. Returns false when the case is not one of them.
-bool KDIB::CopyRowsFast(int targetX, int targetY, const KDIB& source, const KRect& sourceRect) {
-    const int width = sourceRect.Width(), height = sourceRect.Height();
+bool KDIB::CopyRowsFast(int targetX, int targetY, const KDIB& source,
+                        const quill::Rect& sourceRect) {
+    const int width = sourceRect.width(), height = sourceRect.height();
     if (width <= 0 || height <= 0)
         return true;
-    const KRect target{targetX, targetY, targetX + width, targetY + height};
+    const quill::Rect target{targetX, targetY, targetX + width, targetY + height};
     const bool inside = sourceRect.left >= 0 && sourceRect.top >= 0 &&
                         sourceRect.right <= source.Width() &&
                         sourceRect.bottom <= source.Height() && target.left >= 0 &&

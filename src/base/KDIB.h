@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/Geometry.h"
 #include "base/KColourTable.h"
-#include "base/KRect.h"
 
 #include <cstdint>
 #include <span>
@@ -43,7 +43,7 @@ public:
     [[nodiscard]] bool Create(int width, int height, int bitsPerPixel);
     // A surface of the rectangle's size with the source's depth and colour
     // table, holding a copy of that rectangle of the source.
-    [[nodiscard]] bool CreateFrom(const KDIB& source, const KRect& sourceRect);
+    [[nodiscard]] bool CreateFrom(const KDIB& source, const quill::Rect& sourceRect);
     void Release();
 
     [[nodiscard]] bool IsValid() const { return bitsPerPixel_ != 0; }
@@ -85,13 +85,13 @@ public:
     // this surface are dropped. Equal depths copy stored values; otherwise
     // colours are converted (32-bit pixels become blue, green, red bytes).
     void CopyFrom(int targetX, int targetY, const KDIB& source);
-    void CopyRect(int targetX, int targetY, const KDIB& source, const KRect& sourceRect);
+    void CopyRect(int targetX, int targetY, const KDIB& source, const quill::Rect& sourceRect);
 
 private:
     void WriteInfoHeader();
     [[nodiscard]] size_t PixelOffset() const;
     void ClampToSurface(int& x, int& y) const;
-    bool CopyRowsFast(int targetX, int targetY, const KDIB& source, const KRect& sourceRect);
+    bool CopyRowsFast(int targetX, int targetY, const KDIB& source, const quill::Rect& sourceRect);
 
     std::vector<uint8_t> block_;
     int width_ = 0;

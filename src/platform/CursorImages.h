@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Cursor.h"
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 
 #include <cstdint>
 #include <vector>

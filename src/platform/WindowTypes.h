@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Cursor.h"
-#include "platform/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/MessageIds.h"
 #include "platform/Region.h"
 #include "platform/SystemMetrics.h"

@@ -114,7 +114,7 @@ TEST(KDIB, CreateFromCopiesARectangleAndTheColourTable) {
     source.SetColourTableEntry(200, KRgbQuad{1, 2, 3, 0});
     source.SetPixel(3, 4, 200);
     KDIB copy;
-    ASSERT_TRUE(copy.CreateFrom(source, KRect{2, 3, 5, 6}));
+    ASSERT_TRUE(copy.CreateFrom(source, quill::Rect{2, 3, 5, 6}));
     EXPECT_EQ(copy.Width(), 3);
     EXPECT_EQ(copy.Height(), 3);
     EXPECT_EQ(copy.GetPixel(1, 1), 200u);

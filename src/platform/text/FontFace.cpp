@@ -100,6 +100,7 @@ void FontFace::ReadMetrics() {
         const long leading =
             std::max(0L, long(hhea->Line_Gap) - (windowsHeight - typographicHeight));
         metrics_.externalLeading = scaleFontUnits(leading, pixelHeight_, unitsPerEm);
+        cellHeightPerEm_ = double(windowsHeight) / unitsPerEm;
         return;
     }
     const FT_Size_Metrics& size = face_->size->metrics;
@@ -107,6 +108,8 @@ void FontFace::ReadMetrics() {
     metrics_.descent = int((-size.descender + 32) >> 6);
     metrics_.externalLeading =
         std::max(0, int((size.height + 32) >> 6) - metrics_.ascent - metrics_.descent);
+    if (pixelHeight_ > 0 && metrics_.CellHeight() > 0)
+        cellHeightPerEm_ = double(metrics_.CellHeight()) / pixelHeight_;
 }
 
 uint32_t FontFace::GlyphIndexOf(char32_t character) const {

@@ -28,6 +28,9 @@ public:
     [[nodiscard]] const FontLocation& Location() const { return location_; }
     [[nodiscard]] int PixelHeight() const { return pixelHeight_; }
     [[nodiscard]] const FontMetrics& Metrics() const { return metrics_; }
+    // The unrounded cell height (ascent + descent as Metrics counts them) per
+    // pixel of em size, so that a cell height can be turned into an em size.
+    [[nodiscard]] double CellHeightPerEm() const { return cellHeightPerEm_; }
 
     // The face's glyph for the character, 0 when the face has none.
     [[nodiscard]] uint32_t GlyphIndexOf(char32_t character) const;
@@ -46,6 +49,7 @@ private:
     FontLocation location_;
     int pixelHeight_ = 0;
     FontMetrics metrics_;
+    double cellHeightPerEm_ = 1.0;
 };
 
 } // namespace quill

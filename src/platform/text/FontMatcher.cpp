@@ -31,6 +31,9 @@ PatternPtr makeRequestPattern(const FontRequest& request) {
     FcPatternAddInteger(pattern.get(), FC_SLANT,
                         request.slant == FontSlant::Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    if (!request.language.empty())
+        FcPatternAddString(pattern.get(), FC_LANG,
+                           reinterpret_cast<const FcChar8*>(request.language.c_str()));
     return pattern;
 }
 

@@ -15,6 +15,10 @@ struct FontRequest {
     int pixelHeight = 12;
     FontWeight weight = FontWeight::Normal;
     FontSlant slant = FontSlant::Upright;
+    // The language the text is in, as fontconfig names it ("ja", "zh-tw"),
+    // so that a face name standing for a national face finds one; empty
+    // when the text says nothing of its language.
+    std::string language;
 
     friend bool operator==(const FontRequest&, const FontRequest&) = default;
 };

@@ -29,10 +29,11 @@ FaceKey keyOf(const FontLocation& location, int pixelHeight) {
             location.syntheticItalic};
 }
 
-using RequestKey = std::tuple<std::string, int, FontWeight, FontSlant>;
+using RequestKey = std::tuple<std::string, int, FontWeight, FontSlant, std::string>;
 
 RequestKey keyOf(const FontRequest& request) {
-    return {request.faceName, request.pixelHeight, request.weight, request.slant};
+    return {request.faceName, request.pixelHeight, request.weight, request.slant,
+            request.language};
 }
 
 // A glyph rendered and placed: its bitmap and its top-left corner relative to
@@ -146,6 +147,10 @@ TextExtent GlyphEngine::Measure(const FontFace& font, std::u32string_view text) 
     const TextLayout layout =
         layOutText(font, text, [this, &font](char32_t c) { return FallbackFor(font, c); });
     return {layout.advance, font.Metrics().CellHeight()};
+}
+
+TextLayout GlyphEngine::LayOut(const FontFace& font, std::u32string_view text) {
+    return layOutText(font, text, [this, &font](char32_t c) { return FallbackFor(font, c); });
 }
 
 CoverageMask GlyphEngine::Rasterise(const FontFace& font, std::u32string_view text) {

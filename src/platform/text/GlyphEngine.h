@@ -2,6 +2,7 @@
 
 #include "platform/text/CoverageMask.h"
 #include "platform/text/FontTypes.h"
+#include "platform/text/TextLayout.h"
 
 #include <memory>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     // The advance box of the text: its width in whole pixels and the font's
     // cell height.
     [[nodiscard]] TextExtent Measure(const FontFace& font, std::u32string_view text);
+    // The shaped line the two calls above work from, with the same fallback
+    // faces, for callers that draw glyph by glyph (through a glyph cache).
+    [[nodiscard]] TextLayout LayOut(const FontFace& font, std::u32string_view text);
     // The text's coverage; see CoverageMask for where the text sits in it.
     // An empty text gives an empty mask.
     [[nodiscard]] CoverageMask Rasterise(const FontFace& font, std::u32string_view text);

@@ -1,5 +1,8 @@
 #pragma once
 
+// Points, sizes and rectangles in pixels, shared by pixel surfaces, the
+// window system and drawing.
+
 #include <algorithm>
 
 namespace quill {
