@@ -47,8 +47,11 @@ GlyphLabelPainter::Label GlyphLabelPainter::MakeLabel(const KStr& text, int size
     const CoverageMask mask = engine_.Rasterise(*face, codePoints);
     label.width = std::max(extent.width, 0);
     label.height = std::max(extent.height, 0);
-    for (int y = 0; y < label.height; ++y)
-        for (int x = 0; x < label.width; ++x)
+    // Only what the label surface holds is ever drawn.
+    const int rows = std::min(label.height, kLabelSurfaceHeight);
+    const int columns = std::min(label.width, kLabelSurfaceWidth);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
             if (mask.At(x + mask.originX, y + mask.originY) >= kInkThreshold)
                 label.ink.push_back({uint16_t(x), uint16_t(y)});
     return label;

@@ -102,8 +102,8 @@ public:
     static constexpr int kVolumeSlotCount = 20;
     // Label text is drawn as into a surface of this size: the part of a
     // larger text beyond it is not drawn.
-    static constexpr int kLabelSurfaceWidth = 100;
-    static constexpr int kLabelSurfaceHeight = 20;
+    static constexpr int kLabelSurfaceWidth = quill::kLabelSurfaceWidth;
+    static constexpr int kLabelSurfaceHeight = quill::kLabelSurfaceHeight;
 
     KRenderer();
     KRenderer(const KRenderer&) = delete;

@@ -6,6 +6,10 @@ class KStr;
 
 namespace quill {
 
+// The label surface texts are drawn on: what lies beyond it is cut off.
+constexpr int kLabelSurfaceWidth = 100;
+constexpr int kLabelSurfaceHeight = 20;
+
 // One inked pixel of a label: its column and row from the top-left corner.
 struct LabelInk {
     uint16_t column = 0;
@@ -13,7 +17,8 @@ struct LabelInk {
 };
 
 // A label text as its painter drew it: the measured size, and the inked
-// pixels of the text drawn from the top-left corner, row by row.
+// pixels of the text drawn from the top-left corner, row by row (every one
+// within width x height, and within the label surface).
 struct LabelImage {
     int width = 0;
     int height = 0;
@@ -29,8 +34,8 @@ public:
     virtual ~LabelTextPainter() = default;
 
     // Measures the text in the given face (0 = the default face) and
-    // character height and draws it. The image stays valid until the next
-    // call or the painter's end.
+    // character height and draws it. The image stays valid as long as the
+    // painter: a frame reads every label first and draws them later.
     virtual LabelImage LabelText(const KStr& text, int font, int size) = 0;
 };
 

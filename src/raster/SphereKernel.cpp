@@ -11,14 +11,22 @@ namespace {
 using simd::Lanes4;
 using simd::Lanes8;
 
-// The hit of the rays through lanes x0.. of row y.
+// The rays through lanes x0.. of row y, up to the discriminant of their
+// meeting with the sphere: cheap enough to tell the lanes that miss before the
+// square root and divisions of the hit point.
+template <class L> struct LaneRays {
+    typename L::Float dx, dy, dz, a, b, discriminant;
+    typename L::Int hit; // -1 where the ray meets the sphere
+};
+
+// The hit of the rays.
 template <class L> struct LaneHits {
     typename L::Float w, hx, hy, hz;
     typename L::Int hit; // -1 where the ray meets the sphere
 };
 
 template <class L>
-[[gnu::always_inline]] inline LaneHits<L> castRays(const Geometry& g, int y, int x0) {
+[[gnu::always_inline]] inline LaneRays<L> aimRays(const Geometry& g, int y, int x0) {
     using F = typename L::Float;
     const F x = F{} + float(x0) + L::Iota();
     F qx, qy, qz;
@@ -33,20 +41,33 @@ template <class L>
         qy = F{} + (float(y) - g.centreY) * g.invScale;
         qz = F{} + g.centreDepth * g.invScale;
     }
-    const F dx = qx - g.eyeX;
-    const F dy = qy - g.eyeY;
-    const F dz = qz - g.eyeZ;
-    const F a = dx * dx + dy * dy + dz * dz;
-    const F b = g.ox * dx + g.oy * dy + g.oz * dz;
-    const F discriminant = b * b - a * g.c0;
+    LaneRays<L> r;
+    r.dx = qx - g.eyeX;
+    r.dy = qy - g.eyeY;
+    r.dz = qz - g.eyeZ;
+    r.a = r.dx * r.dx + r.dy * r.dy + r.dz * r.dz;
+    r.b = g.ox * r.dx + g.oy * r.dy + g.oz * r.dz;
+    r.discriminant = r.b * r.b - r.a * g.c0;
+    r.hit = (r.a != 0.0f) & (r.discriminant >= 0.0f);
+    return r;
+}
+
+template <class L>
+[[gnu::always_inline]] inline LaneHits<L> hitRays(const Geometry& g, const LaneRays<L>& r) {
+    using F = typename L::Float;
     LaneHits<L> out;
-    out.hit = (a != 0.0f) & (discriminant >= 0.0f);
-    const F t = (-b - L::Sqrt(discriminant)) / a;
-    out.hx = g.eyeX + t * dx;
-    out.hy = g.eyeY + t * dy;
-    out.hz = g.eyeZ + t * dz;
+    out.hit = r.hit;
+    const F t = (-r.b - L::Sqrt(r.discriminant)) / r.a;
+    out.hx = g.eyeX + t * r.dx;
+    out.hy = g.eyeY + t * r.dy;
+    out.hz = g.eyeZ + t * r.dz;
     out.w = 1.0f / (g.scale * out.hz);
     return out;
+}
+
+template <class L>
+[[gnu::always_inline]] inline LaneHits<L> castRays(const Geometry& g, int y, int x0) {
+    return hitRays<L>(g, aimRays<L>(g, y, x0));
 }
 
 // EncodePixel of a lane colour: trunc(channel x 255), 0 below 0 (and for
@@ -153,11 +174,14 @@ template <class L>
         float* depth = depthRow + x0;
         if (hidden<L>(g, depth, x0, right))
             continue;
-        const LaneHits<L> h = castRays<L>(g, y, x0);
+        const LaneRays<L> rays = aimRays<L>(g, y, x0);
+        const I aimed = rays.hit & inRow<L>(x0, right);
+        if (!L::Bits(aimed))
+            continue;
+        const LaneHits<L> h = hitRays<L>(g, rays);
         const F stored = simd::load<F>(depth);
         const I storedRank = simd::loadInt<I>(rankRow + x0);
-        const I wins = h.hit & inRow<L>(x0, right) &
-                       ((h.w > stored) | ((h.w == stored) & (rank >= storedRank)));
+        const I wins = aimed & ((h.w > stored) | ((h.w == stored) & (rank >= storedRank)));
         if (!L::Bits(wins))
             continue;
         wrote = true;
@@ -194,9 +218,13 @@ template <class L>
         uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
         for (int x0 = r.left; x0 <= r.right; x0 += L::kCount) {
             float* depth = depthRow + x0;
-            const LaneHits<L> h = castRays<L>(g, y, x0);
+            const LaneRays<L> rays = aimRays<L>(g, y, x0);
+            const auto aimed = rays.hit & inRow<L>(x0, r.right);
+            if (!L::Bits(aimed))
+                continue;
+            const LaneHits<L> h = hitRays<L>(g, rays);
             const F stored = simd::load<F>(depth);
-            const auto passes = h.hit & (stored <= h.w) & inRow<L>(x0, r.right);
+            const auto passes = aimed & (stored <= h.w);
             if (!L::Bits(passes))
                 continue;
             L::StoreMasked(pixelRow + x0, passes, shade<L>(g, s, h));
@@ -215,9 +243,12 @@ template <class L>
         const float* depthRow = t.depth + size_t(y) * size_t(t.width);
         uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
         for (int x0 = r.left; x0 <= r.right; x0 += L::kCount) {
-            const LaneHits<L> h = castRays<L>(g, y, x0);
-            const auto passes =
-                h.hit & (simd::load<F>(depthRow + x0) <= h.w) & inRow<L>(x0, r.right);
+            const LaneRays<L> rays = aimRays<L>(g, y, x0);
+            const auto aimed = rays.hit & inRow<L>(x0, r.right);
+            if (!L::Bits(aimed))
+                continue;
+            const LaneHits<L> h = hitRays<L>(g, rays);
+            const auto passes = aimed & (simd::load<F>(depthRow + x0) <= h.w);
             if (!L::Bits(passes))
                 continue;
             // Only lanes inside the row are read from the pixel row.

@@ -51,4 +51,16 @@ TEST_F(GlyphLabelPainterTest, EmptyTextsAndHeightsDrawNothing) {
     EXPECT_GT(Ink(wide), 100);
 }
 
+TEST_F(GlyphLabelPainterTest, InkListsOnlyWhatTheLabelSurfaceHolds) {
+    // Taller and wider than the 100 x 20 surface: the rest is never drawn.
+    const quill::LabelImage big = painter->LabelText(KStr("A label wider than 100"), 0, 40);
+    EXPECT_GT(big.width, quill::kLabelSurfaceWidth);
+    EXPECT_GT(big.height, quill::kLabelSurfaceHeight);
+    ASSERT_GT(big.inkCount, 0);
+    for (int k = 0; k < big.inkCount; ++k) {
+        EXPECT_LT(big.ink[k].column, quill::kLabelSurfaceWidth);
+        EXPECT_LT(big.ink[k].row, quill::kLabelSurfaceHeight);
+    }
+}
+
 } // namespace
