@@ -30,16 +30,19 @@ cases=(
   "pdb3p3w.pdb                               800x600    61    ball-line    ballstick"
   "pdb3p3w.pdb                               1920x1080  67.5  ball-line    ballstick"
   "pdb3p3w.pdb                               800x600    61    line-label   wireframe"
+  "pdb3p3w.pdb                               1920x1080  67.5  line-label   wireframe"
   "pdb1tw7_step3_charmm2namd.pdb             800x600    60    sphere       spacefill"
   "pdb1tw7_step3_charmm2namd.pdb             1920x1080  66.5  sphere       spacefill"
   "pdb1tw7_step3_charmm2namd.pdb             800x600    60    ball-line    ballstick"
   "pdb1tw7_step3_charmm2namd.pdb             1920x1080  66.5  ball-line    ballstick"
   "pdb1tw7_step3_charmm2namd.pdb             800x600    60    line-label   wireframe"
+  "pdb1tw7_step3_charmm2namd.pdb             1920x1080  66.5  line-label   wireframe"
   "pdb1tw7_step3_charmm2namd_doubled_h36.pdb 800x600    60    sphere       spacefill"
   "pdb1tw7_step3_charmm2namd_doubled_h36.pdb 1920x1080  66.5  sphere       spacefill"
   "pdb1tw7_step3_charmm2namd_doubled_h36.pdb 800x600    60    ball-line    ballstick"
   "pdb1tw7_step3_charmm2namd_doubled_h36.pdb 1920x1080  66.5  ball-line    ballstick"
   "pdb1tw7_step3_charmm2namd_doubled_h36.pdb 800x600    60    line-label   wireframe"
+  "pdb1tw7_step3_charmm2namd_doubled_h36.pdb 1920x1080  66.5  line-label   wireframe"
 )
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
