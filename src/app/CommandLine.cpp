@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/InfoCommand.h"
+#include "app/RenderCommand.h"
 
 #include <cstdio>
 
@@ -22,16 +23,25 @@ void printText(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+void printUsage() {
+    printText(stdout, kUsage);
+    printText(stdout, kRenderUsage);
+}
+
 } // namespace
 
 int runCommandLine(std::span<const std::string_view> arguments) {
     if (!arguments.empty() && arguments.front() == "--info")
         return runInfoCommand(arguments.subspan(1));
-    for (std::string_view argument : arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
-            printText(stdout, kUsage);
+            printUsage();
             return 0;
         }
+        // Everything after --render belongs to it.
+        if (argument == "--render")
+            return runRenderCommand(arguments.subspan(i + 1));
         if (argument == "--version") {
             std::printf("Molecule Quilloscope %s\n", QUILL_VERSION);
             return 0;

@@ -19,9 +19,8 @@ namespace quill {
 class FontFace {
 public:
     // Null when the file cannot be opened as a scalable or bitmap face.
-    [[nodiscard]] static std::unique_ptr<FontFace> Open(FT_LibraryRec_* library,
-                                                        const FontLocation& location,
-                                                        int pixelHeight);
+    [[nodiscard]] static std::unique_ptr<FontFace>
+    Open(FT_LibraryRec_* library, const FontLocation& location, int pixelHeight);
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
     ~FontFace();

@@ -1,5 +1,5 @@
-#include "platform/text/FontFace.h"
 #include "platform/text/GlyphEngine.h"
+#include "platform/text/FontFace.h"
 
 #include <gtest/gtest.h>
 

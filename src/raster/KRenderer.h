@@ -1,0 +1,496 @@
+#pragma once
+
+#include "base/KDIB.h"
+#include "base/KLArray.h"
+#include "raster/FloatColour.h"
+#include "raster/KClipList.h"
+#include "raster/KDepthBuffer.h"
+#include "raster/KDepthTiles.h"
+#include "raster/KSpanTable.h"
+#include "raster/LabelTextPainter.h"
+#include "scene/KColor3.h"
+#include "scene/KSfsIndex.h"
+#include "scene/KVector4.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class KObject3D;
+class KScene3D;
+class KStr;
+
+namespace quill {
+class LabelTextPainter;
+namespace displaylist {
+struct Command;
+}
+namespace sphere {
+struct Geometry;
+struct Row;
+} // namespace sphere
+
+// A vertex of the object being drawn, as the frame sees it: its view-space
+// position (x right, y down, z away from the eye) and its screen position
+// (pixels, and the screen depth zs = view depth x scale).
+struct TransformedVertex {
+    KVector4 view;
+    KVector4 screen;
+};
+
+// Which camera space a lighting computation runs in: world space (the eye
+// at its world position, the light as set) for triangles and points, view
+// space (the eye at the origin, the light taken to view space) for spheres.
+enum class LightSpace { World, View };
+
+// Density of a volume at one sample: the sample position relative to the box
+// centre (world axes), its distance from the centre, the box's half-lengths,
+// the box colour word (which the function may change), an output vector and
+// flag, the density gathered so far along the ray, and the box type.
+using KVolumeDensityFunction = double (*)(const float position[3], double distance, double halfX,
+                                          double halfY, double halfZ, uint32_t* colour,
+                                          KVector4* vector, uint32_t* flag, double* densitySum,
+                                          int type);
+// Optional companions of a density function, which let the ray march do less
+// for the same picture:
+// - the support: the radius around the box centre beyond which the density
+//   is exactly 0 (and the colour word, vector and flag are left alone) for
+//   this box and type, or a negative value when there is no such bound;
+//   samples that cannot contribute are then skipped;
+// - the batch: the densities of `count` samples at once, each exactly what
+//   the density function gives for it, for a source that never changes the
+//   colour word.
+using KVolumeSupportFunction = double (*)(double halfX, double halfY, double halfZ, int type);
+using KVolumeBatchFunction = void (*)(const float* x, const float* y, const float* z,
+                                      const double* distance, int count, double halfX, double halfY,
+                                      double halfZ, int type, double* densities);
+struct VolumeSourceHelpers {
+    KVolumeSupportFunction support = nullptr;
+    KVolumeBatchFunction batch = nullptr;
+};
+
+} // namespace quill
+
+// The software renderer: draws scenes into a borrowed 32-bit KDIB with its
+// own depth buffer.
+//
+// Coordinate spaces: world (the scene's vertices), view (x right, y down,
+// z away from the eye; the target at (0, 0, distance)), screen (pixels from
+// the top-left of the surface, with the screen depth zs = view z x scale).
+// The depth buffer holds w = 1 / zs.
+//
+// One picture: the owner fills the surface, then per eye sets a camera,
+// SetViewport, BeginFrame and RenderObjectList. The renderer never clears
+// the surface. A renderer that is not attached ignores every drawing call.
+class KRenderer {
+public:
+    // Projection modes (SetProjection): perspective; anything else is parallel.
+    static constexpr int kPerspective = 1;
+    static constexpr int kParallel = 0;
+    // Fill modes (SetFillMode): edges only, filled, filled with edges on top.
+    static constexpr int kWireFrame = 0;
+    static constexpr int kFilled = 1;
+    static constexpr int kFilledWithEdges = 2;
+
+    static constexpr float kNearZ = 0.0001f;
+    static constexpr float kNearW = 10000.0f;
+    static constexpr float kFarZ = 10000.0f;
+    static constexpr float kFarW = 0.0001f;
+    static constexpr int kVolumeSlotCount = 20;
+    // Label text is drawn as into a surface of this size: the part of a
+    // larger text beyond it is not drawn.
+    static constexpr int kLabelSurfaceWidth = quill::kLabelSurfaceWidth;
+    static constexpr int kLabelSurfaceHeight = quill::kLabelSurfaceHeight;
+
+    KRenderer();
+    KRenderer(const KRenderer&) = delete;
+    KRenderer& operator=(const KRenderer&) = delete;
+    ~KRenderer();
+
+    // Lifecycle ----------------------------------------------------------
+
+    // Borrows a 32-bit target surface and makes the depth buffer and span
+    // table for its size; the viewport becomes the whole surface. The label
+    // painter (null: labels are not drawn) must outlive the attachment.
+    // False, and not ready, when the target is null, not 32 bits deep, or
+    // memory runs out.
+    bool Attach(KDIB* target, quill::LabelTextPainter* labelPainter);
+    // Frees what Attach made; the renderer is then not ready.
+    void Detach();
+    [[nodiscard]] bool IsReady() const { return ready_; }
+
+    // Settings -----------------------------------------------------------
+
+    void SetProjection(int mode) { projection_ = mode & 3; }
+    [[nodiscard]] bool IsPerspective() const { return projection_ == kPerspective; }
+    void SetFillMode(int mode) { fillMode_ = mode & 7; }
+    [[nodiscard]] int FillMode() const { return fillMode_; }
+    void SetSortObjects(bool sort) { sortObjects_ = sort; }
+    // Draws every frame the plain way: one pass over the objects, every
+    // pixel of every primitive computed in full. The picture is the same
+    // either way; this exists to prove that the faster way keeps it so.
+    void SetReferencePath(bool reference) { referencePath_ = reference; }
+    // Inclusive pixel bounds; negative starts become 0 and ends beyond the
+    // surface its last column or row.
+    void SetViewport(int x0, int y0, int x1, int y1);
+    // The camera stands at eye and looks along (lookAzimuth, lookElevation).
+    void SetCameraFromEye(const KVector4& eye, float lookAzimuth, float lookElevation,
+                          float distance, float viewWidth);
+    // The camera orbits target, seen from (azimuth, elevation) at distance.
+    void SetCameraFromTarget(const KVector4& target, float azimuth, float elevation, float distance,
+                             float viewWidth);
+    void SetRoll(float radians) { roll_ = radians; }
+    // Copies x, y, z of both lights (w = 1). Light 2 lights the surfaces.
+    void SetLights(const KVector4& light1, const KVector4& light2);
+    // Installs a density function in slot 0 <= slot < kVolumeSlotCount.
+    void SetVolumeSource(int slot, quill::KVolumeDensityFunction source, int mode,
+                         const quill::VolumeSourceHelpers& helpers = {});
+
+    // Frames and scenes --------------------------------------------------
+
+    // Caches the camera's sines and cosines, the scale and the lights in view
+    // space, and clears the depth buffer.
+    void BeginFrame();
+    // Draws every object of the scene, far to near when sorting is on.
+    void RenderObjectList(const KScene3D* scene);
+    // Transforms the object's vertices and makes its arrays current; returns
+    // the smallest screen depth (1e10 for an object without vertices, whose
+    // empty arrays then become current so that it draws nothing).
+    float TransformObject(const KObject3D& object);
+    // Runs the object's command stream on its current arrays.
+    void RunDisplayList(const KObject3D* object);
+    // TransformObject for bare arrays: transforms the vertices and makes them
+    // and the normals current. The arrays must outlive their use.
+    float TransformVertices(std::span<const KVector4> vertices, std::span<const KVector4> normals);
+
+    // Transforms ---------------------------------------------------------
+
+    [[nodiscard]] KVector4 WorldToView(const KVector4& worldPos) const;
+    [[nodiscard]] KVector4 ViewToScreen(const KVector4& viewPos) const;
+    [[nodiscard]] KVector4 ScreenToView(const KVector4& screenPos) const;
+    // A direction turned from view axes to world axes, and back.
+    [[nodiscard]] KVector4 ViewDirectionToWorld(const KVector4& viewDir) const;
+    [[nodiscard]] KVector4 WorldDirectionToView(const KVector4& worldDir) const;
+
+    // Depth buffer -------------------------------------------------------
+
+    [[nodiscard]] float GetDepth(int x, int y) const;
+    void SetDepth(int x, int y, float w);
+
+    // Shading ------------------------------------------------------------
+
+    [[nodiscard]] quill::FloatColour LightColour(const KVector4& point, const KVector4& normal,
+                                                 const quill::FloatColour& base,
+                                                 const KColor3& material,
+                                                 quill::LightSpace space) const;
+
+    // Primitives (indices are 0-based positions in the current arrays; a
+    // primitive naming a vertex or normal that does not exist draws nothing)
+
+    void SetMaterial(const KColor3& material) { material_ = material; }
+    [[nodiscard]] const KColor3& Material() const { return material_; }
+    void DrawFlatTriangle(int i0, int i1, int i2);
+    void DrawSmoothTriangle(int i0, int i1, int i2, int m0, int m1, int m2);
+    void DrawLine(int a, int b);
+    // One point in the current point colour (a colour word) at a screen
+    // position, with the marker the material asks for.
+    void DrawPointAt(float x, float y, float zs);
+    void SetPointColour(uint32_t colourWord, int32_t markerLevel) {
+        pointColour_ = colourWord;
+        pointParam_ = markerLevel;
+    }
+    // A point at vertex i; with a second vertex j it is lit with the normal
+    // direction j - i. j < 0 means none.
+    void DrawVertexPoint(int i, int j = -1);
+    void DrawLabel(int v, const KStr& text, int font, int size, int align);
+    // DrawLabel with the text already drawn by the painter.
+    void DrawLabelImage(int v, const quill::LabelImage& image, int align);
+    // The same at an anchor's screen position, and a line between two.
+    void DrawLabelAt(const KVector4& anchor, const quill::LabelImage& image, int align);
+    void DrawLineAt(const KVector4& from, const KVector4& to);
+    void DrawSphere(int centre, int surface, int orientation);
+    void DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd, const std::array<int, 8>& corners,
+                       int slot, int type);
+
+    // State for the owner and for tests ---------------------------------
+
+    [[nodiscard]] int SurfaceWidth() const { return surfaceWidth_; }
+    [[nodiscard]] int SurfaceHeight() const { return surfaceHeight_; }
+    [[nodiscard]] const KVector4& Eye() const { return eye_; }
+    [[nodiscard]] const KVector4& Target() const { return target_; }
+    [[nodiscard]] float Distance() const { return distance_; }
+    [[nodiscard]] float Azimuth() const { return azimuth_; }
+    [[nodiscard]] float Elevation() const { return elevation_; }
+    [[nodiscard]] float ViewWidth() const { return viewWidth_; }
+    [[nodiscard]] float Scale() const { return scale_; }
+    [[nodiscard]] float CentreX() const { return centreX_; }
+    [[nodiscard]] float CentreY() const { return centreY_; }
+    [[nodiscard]] float ClipXMin() const { return clipXMin_; }
+    [[nodiscard]] float ClipXMax() const { return clipXMax_; }
+    [[nodiscard]] float ClipYMin() const { return clipYMin_; }
+    [[nodiscard]] float ClipYMax() const { return clipYMax_; }
+    [[nodiscard]] const KVector4& LightView() const { return light2View_; }
+    // The transformed current vertices (view and screen positions).
+    [[nodiscard]] std::span<const quill::TransformedVertex> Transformed() const {
+        return transformed_;
+    }
+
+private:
+    // How opaque fragments are handled. A frame made only of opaque
+    // fragments (each drawn and stored when nothing nearer is stored) ends
+    // up showing, at every pixel, the last fragment (in drawing order) of
+    // the greatest w. Such a frame can be drawn in any order, as long as a
+    // fragment wins when its w is greater, or equal with a drawing rank not
+    // below the stored one: front to back, so that hidden surfaces are found
+    // hidden before they are lit. Frames with anything else are drawn
+    // immediately, in drawing order.
+    enum class FragmentPass { Immediate, FrontToBack };
+
+    struct VolumeSlot {
+        quill::KVolumeDensityFunction density = nullptr;
+        quill::VolumeSourceHelpers helpers;
+        int mode = 0;
+    };
+    // Where one object's transformed vertices sit in the frame's store.
+    // How an object of the frame is drawn: most objects hold one sphere,
+    // label or line, read once when the frame begins (so that drawing need
+    // not visit the object again); the others run their display list.
+    enum class DrawKind : uint8_t { Commands, Nothing, Sphere, Label, Line };
+    // A vertex as an entry keeps it: screen and view position.
+    struct PlacedVertex {
+        float screen[3];
+        float view[3];
+    };
+    // Where an object's vertices lie on the screen: no triangle or line of
+    // the object can draw outside this box.
+    struct ScreenBox {
+        float left, top, right, bottom;
+    };
+    struct SortEntry {
+        KSfsIndex index;
+        uint32_t first = 0; // the object's vertices in the frame's store
+        uint32_t count = 0;
+        DrawKind kind = DrawKind::Commands;
+        bool inFront = false; // every vertex in front of the near plane
+        // A sphere's material, in frameMaterials_; the words of it that
+        // single commands use, here.
+        uint32_t material = 0;
+        uint32_t flags = 0;
+        uint32_t colour = 0;
+        uint32_t pointParam = 0;
+        int32_t translucency = 0;
+        // What each kind of entry needs to be drawn without the object: the
+        // vertices its command names, a label's text as its painter drew it.
+        // Lines and display lists keep the screen box first.
+        union {
+            struct {
+                ScreenBox box;
+            } commands;
+            struct {
+                ScreenBox box;
+                float from[3];
+                float to[3];
+            } line;
+            struct {
+                PlacedVertex centre;
+                PlacedVertex surface;
+            } sphere;
+            struct {
+                float anchor[3];
+                int32_t align;
+                int32_t width;
+                int32_t height;
+                int32_t inkCount;
+                const quill::LabelInk* ink;
+            } label;
+        };
+    };
+    static PlacedVertex placed(const quill::TransformedVertex& vertex);
+    static quill::TransformedVertex transformedOf(const PlacedVertex& vertex);
+    // Fills an entry's screen box from the object's transformed vertices (as
+    // a display list's: PrepareEntry hands it to a line).
+    void MeasureEntry(SortEntry& entry) const;
+    [[nodiscard]] static const ScreenBox& BoxOf(const SortEntry& entry) {
+        return entry.kind == DrawKind::Line ? entry.line.box : entry.commands.box;
+    }
+    // Drawing front to back: whether everything stored over the entry's box
+    // is nearer than anything of its lines and triangles could be.
+    [[nodiscard]] bool EntryIsHidden(const SortEntry& entry) const;
+
+    // Frame plumbing
+    // The opaque depth test at pixel (x, y) of the depth buffer: true (and w
+    // stored) when the fragment's colour is to be written.
+    [[nodiscard]] bool AcceptOpaque(int x, int y, float w) const {
+        float& stored = depth_->Row(y)[x];
+        if (pass_ == FragmentPass::Immediate) {
+            if (!(stored <= w))
+                return false;
+            stored = w;
+            return true;
+        }
+        int32_t& rank = depth_->RankRow(y)[x];
+        if (!(w > stored || (w == stored && drawRank_ >= rank)))
+            return false;
+        stored = w;
+        rank = drawRank_;
+        return true;
+    }
+    void RunObjects(bool frontToBack);
+    [[nodiscard]] bool HasVertex(int i) const { return i >= 0 && size_t(i) < transformed_.size(); }
+    [[nodiscard]] bool HasNormal(int i) const { return i >= 0 && size_t(i) < normals_.size(); }
+    [[nodiscard]] bool ViewportIsEmpty() const {
+        return !(clipXMin_ <= clipXMax_ && clipYMin_ <= clipYMax_);
+    }
+    [[nodiscard]] bool InViewport(int x, int y) const {
+        return float(x) >= clipXMin_ && float(x) <= clipXMax_ && float(y) >= clipYMin_ &&
+               float(y) <= clipYMax_;
+    }
+    [[nodiscard]] uint32_t* PixelAt(int x, int y) const {
+        return pixels_ + size_t(surfaceHeight_ - 1 - y) * size_t(surfaceWidth_) + size_t(x);
+    }
+    void TransformInto(std::span<const KVector4> vertices, size_t first);
+    void MakeCurrent(std::span<const KVector4> vertices, std::span<const KVector4> normals,
+                     size_t first, size_t count);
+    void SortFarToNear();
+    // Reads an object holding a single command into its entry; returns
+    // whether the object's fragments all follow the opaque rule.
+    bool PrepareEntry(const KObject3D& object, SortEntry& entry);
+    void DrawEntry(const SortEntry& entry);
+
+    // Triangles
+    [[nodiscard]] bool RejectTriangle(const KVector4& s0, const KVector4& s1,
+                                      const KVector4& s2) const;
+    [[nodiscard]] bool IsBackFacing(const KVector4& p0, const KVector4& p1,
+                                    const KVector4& p2) const;
+    void DrawTriangleEdges(int i0, int i1, int i2);
+    [[nodiscard]] bool FillsNoPixel(const KVector4& s0, const KVector4& s1, const KVector4& s2,
+                                    const KVector4& p0, const KVector4& p1,
+                                    const KVector4& p2) const;
+    void StartTriangleRows() { newTriangle_ = true; }
+    void PrepareRows(float y0, float y1, float y2);
+    void RasterFlat(const KVector4& a, const KVector4& b, const KVector4& c);
+    void FillFlat(const KVector4& a, const KVector4& b, const KVector4& c);
+    void WalkFlatEdge(const KVector4& p, const KVector4& q);
+    void FillFlatSpans();
+    void RasterSmooth(const std::array<KVector4, 3>& position,
+                      const std::array<quill::FloatColour, 3>& colour);
+    void FillSmooth(const std::array<KVector4, 3>& position,
+                    const std::array<quill::FloatColour, 3>& colour);
+    void WalkSmoothEdge(const KVector4& p, const quill::FloatColour& pc, const KVector4& q,
+                        const quill::FloatColour& qc);
+    void FillSmoothSpans();
+
+    // Points
+    void DrawMarker(int px, int py);
+
+    // Volume boxes
+    void CompositeVolumeSample(int x, int y, float& stored, double sum, float tHalf,
+                               uint32_t colour, const KVector4& from, const KVector4& direction,
+                               const KVector4& centreView);
+
+    // Spheres
+    [[nodiscard]] bool SphereRectangle(const KVector4& c, const KVector4& s, int& left, int& right,
+                                       int& top, int& bottom) const;
+    void DrawSphereReference(int centre, int surface, int orientation);
+    // The fast way, from the centre's and a surface point's positions.
+    void DrawSphereAt(const quill::TransformedVertex& centre,
+                      const quill::TransformedVertex& surface);
+    void SphereRowByLanes(const quill::sphere::Geometry& g, const quill::sphere::Row& row,
+                          const KVector4& centreView);
+
+    // Display list
+    void RunCommands(const KObject3D& object);
+    bool ExecuteCommand(const KObject3D& object, const quill::displaylist::Command& command);
+    void DrawGrid(const KObject3D& object, const quill::displaylist::Command& command);
+    [[nodiscard]] bool IsOpaqueOnly(const KObject3D& object) const;
+    void DrawQuadrilateral(int a, int b, int c, int d);
+    void DrawColouredPoints(const KLArray<uint32_t>& colours, int32_t mode, int32_t first,
+                            int32_t count);
+    [[nodiscard]] bool BoxIsOutOfSight(int32_t first) const;
+
+    // Camera
+    KVector4 eye_{};
+    float distance_ = 0.0f;
+    float invDistance_ = 0.0f;
+    float roll_ = 0.0f;
+    float azimuth_ = 0.0f;
+    float elevation_ = 0.0f;
+    float viewWidth_ = 0.0f;
+    KVector4 target_{};
+    KVector4 eyeView_{};
+    float scale_ = 0.0f;
+    float invScale_ = 0.0f;
+    float cosAzimuth_ = 1.0f, sinAzimuth_ = 0.0f;
+    float cosElevation_ = 1.0f, sinElevation_ = 0.0f;
+    float cosRoll_ = 1.0f, sinRoll_ = 0.0f;
+    float cosBackAzimuth_ = 1.0f, sinBackAzimuth_ = 0.0f;
+    float cosBackElevation_ = 1.0f, sinBackElevation_ = 0.0f;
+    float cosBackRoll_ = 1.0f, sinBackRoll_ = 0.0f;
+    float centreX_ = 0.0f;
+    float centreY_ = 0.0f;
+
+    // Surfaces and viewport
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    int viewportWidth_ = 0;
+    int viewportHeight_ = 0;
+    float clipXMin_ = 0.0f, clipXMax_ = -1.0f, clipYMin_ = 0.0f, clipYMax_ = -1.0f;
+    KDIB* targetSurface_ = nullptr;
+    uint32_t* pixels_ = nullptr;
+    std::unique_ptr<KDepthBuffer> depth_;
+    KDepthTiles depthTiles_;
+    std::unique_ptr<KSpanTable> spans_;
+    quill::LabelTextPainter* labelPainter_ = nullptr;
+
+    // Current object
+    std::span<const KVector4> vertices_;
+    std::span<const KVector4> normals_;
+    std::span<const quill::TransformedVertex> transformed_;
+    // Transformed vertices of every object of the frame; kept between
+    // frames so that its room is allocated once.
+    std::vector<quill::TransformedVertex> transformStore_;
+    std::vector<SortEntry> sortList_;
+    // The materials of the single commands read for this frame.
+    std::vector<KColor3> frameMaterials_;
+    // The entries in drawing order, and the depth sort's working room, kept
+    // between frames.
+    std::vector<uint32_t> drawOrder_;
+    std::vector<SortEntry> sortedList_;
+    std::vector<float> sortDepths_;
+    std::vector<uint64_t> sortScratch_;
+    // Where each object of the scene, its vertices and its words lay when
+    // the scene was last walked (addresses only: they may be gone since).
+    struct SceneMemory {
+        const void* object = nullptr;
+        const void* vertices = nullptr;
+        const void* commands = nullptr;
+    };
+    std::vector<SceneMemory> sceneMemory_;
+
+    // Lights
+    KVector4 light1_{};
+    KVector4 light1View_{};
+    KVector4 light2_{};
+    KVector4 light2View_{};
+
+    // Drawing state
+    bool ready_ = false;
+    int projection_ = kPerspective;
+    int fillMode_ = kFilled;
+    bool sortObjects_ = false;
+    bool referencePath_ = false;
+    FragmentPass pass_ = FragmentPass::Immediate;
+    // The drawing rank of the object being drawn front to back, and the first
+    // rank of the current frame.
+    int32_t drawRank_ = 0;
+    int32_t rankBase_ = 0;
+    bool newTriangle_ = false;
+    KColor3 material_{};
+    quill::FloatColour faceColour_{};
+    uint32_t pointColour_ = 0;
+    int32_t pointParam_ = 0;
+    std::array<VolumeSlot, kVolumeSlotCount> volumeSlots_{};
+};

@@ -1,0 +1,185 @@
+// Drawing a whole scene: every object is transformed first, then the objects
+// are drawn far to near, so that translucent objects (which write no depth)
+// blend over what lies behind them.
+#include "raster/DepthOrder.h"
+#include "raster/KRenderer.h"
+#include "scene/KObject3D.h"
+#include "scene/KScene3D.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+float KRenderer::TransformObject(const KObject3D& object) {
+    return TransformVertices(object.vertices.Items(), object.normals.Items());
+}
+
+void KRenderer::RenderObjectList(const KScene3D* scene) {
+    if (!ready_ || !scene)
+        return;
+    transformStore_.clear();
+    sortList_.clear();
+    frameMaterials_.clear();
+    sortList_.reserve(size_t(std::max(scene->ObjectCount(), 0)));
+    bool opaqueOnly = fillMode_ != kWireFrame;
+    // The scene is a linked list: each object's address is known only once
+    // the one before it is read. Where the objects (and their arrays) lay
+    // last frame is kept, and asked for ahead of the walk; a scene rebuilt
+    // since only makes those requests useless, never wrong (asking for
+    // memory does not read it).
+    constexpr size_t kWalkAhead = 12;
+    size_t walked = 0;
+    for (KObject3D& object : *scene) {
+        if (walked + kWalkAhead < sceneMemory_.size()) {
+            const SceneMemory& ahead = sceneMemory_[walked + kWalkAhead];
+            for (size_t offset = 0; offset < sizeof(KObject3D); offset += 64)
+                __builtin_prefetch(static_cast<const char*>(ahead.object) + offset);
+            __builtin_prefetch(ahead.vertices);
+            __builtin_prefetch(static_cast<const char*>(ahead.vertices) + 64);
+            __builtin_prefetch(ahead.commands);
+        }
+        const SceneMemory here{&object, object.vertices.Items().data(),
+                               object.commands.Items().data()};
+        if (walked < sceneMemory_.size())
+            sceneMemory_[walked] = here;
+        else
+            sceneMemory_.push_back(here);
+        ++walked;
+        SortEntry entry{};
+        entry.first = uint32_t(transformStore_.size());
+        entry.index = {&object, TransformObject(object)};
+        entry.count = uint32_t(transformStore_.size() - entry.first);
+        MeasureEntry(entry);
+        // The single command read here is drawn as the display list would.
+        const bool opaque = referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, entry);
+        opaqueOnly = opaqueOnly && opaque;
+        sortList_.push_back(entry);
+    }
+    sceneMemory_.resize(walked);
+    if (sortObjects_) {
+        SortFarToNear();
+    } else {
+        drawOrder_.resize(sortList_.size());
+        for (size_t i = 0; i < drawOrder_.size(); ++i)
+            drawOrder_[i] = uint32_t(i);
+    }
+    RunObjects(opaqueOnly && !referencePath_);
+    sortList_.clear();
+}
+
+// Frames of opaque fragments only are drawn near to far, each object with its
+// rank in the drawing order; anything else in the drawing order itself.
+void KRenderer::RunObjects(bool frontToBack) {
+    const size_t count = sortList_.size();
+    // Objects are drawn out of memory order; asking for the coming objects'
+    // data early keeps the drawing from waiting on memory: first the object,
+    // a few steps later (when it has arrived) the arrays it points to.
+    constexpr size_t kObjectAhead = 16;
+    constexpr size_t kArraysAhead = 8;
+    const auto prefetch = [this](size_t objectAt, size_t arraysAt) {
+        // The entry itself first; then, when it has arrived, an object that
+        // runs its display list (material, arrays' headers, counts).
+        const auto* far = reinterpret_cast<const char*>(&sortList_[drawOrder_[objectAt]]);
+        for (size_t offset = 0; offset < sizeof(SortEntry); offset += 64)
+            __builtin_prefetch(far + offset);
+        const SortEntry& entry = sortList_[drawOrder_[arraysAt]];
+        if (entry.kind == DrawKind::Commands) {
+            const auto* bytes = reinterpret_cast<const char*>(entry.index.object);
+            for (size_t offset = 0; offset < sizeof(KObject3D); offset += 64)
+                __builtin_prefetch(bytes + offset);
+        }
+        if (entry.kind == DrawKind::Commands) {
+            __builtin_prefetch(entry.index.object->commands.Items().data());
+        } else if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
+            __builtin_prefetch(&frameMaterials_[entry.material]);
+            __builtin_prefetch(reinterpret_cast<const char*>(&frameMaterials_[entry.material]) +
+                               64);
+        }
+        // Its transformed vertices, which lie in scene order (the single
+        // commands carry theirs).
+        if (entry.kind != DrawKind::Commands)
+            return;
+        const auto* transformed =
+            reinterpret_cast<const char*>(transformStore_.data() + entry.first);
+        const size_t size = entry.count * sizeof(quill::TransformedVertex);
+        for (size_t offset = 0; offset < size && offset < 256; offset += 64)
+            __builtin_prefetch(transformed + offset);
+    };
+    if (frontToBack) {
+        pass_ = FragmentPass::FrontToBack;
+        // Ranks grow from frame to frame, so those left by earlier frames are
+        // below every rank of this one and need no clearing; only when they
+        // would run out are they all cleared.
+        if (int64_t(rankBase_) + int64_t(count) + 1 >= int64_t(INT32_MAX)) {
+            depth_->ClearRanks();
+            rankBase_ = 0;
+        }
+        for (size_t i = count; i-- > 0;) {
+            if (i >= kObjectAhead)
+                prefetch(i - kObjectAhead, i - kArraysAhead);
+            drawRank_ = rankBase_ + int32_t(i);
+            DrawEntry(sortList_[drawOrder_[i]]);
+        }
+        rankBase_ += int32_t(count) + 1;
+        pass_ = FragmentPass::Immediate;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kObjectAhead < count)
+            prefetch(i + kObjectAhead, i + kArraysAhead);
+        DrawEntry(sortList_[drawOrder_[i]]);
+    }
+}
+
+void KRenderer::MeasureEntry(SortEntry& entry) const {
+    if (entry.count == 0)
+        return;
+    const quill::TransformedVertex* vertex = transformStore_.data() + entry.first;
+    ScreenBox& box = entry.commands.box;
+    box.left = box.right = vertex->screen.x;
+    box.top = box.bottom = vertex->screen.y;
+    float nearestView = vertex->view.z;
+    for (size_t i = 1; i < entry.count; ++i) {
+        const KVector4& s = vertex[i].screen;
+        box.left = std::min(box.left, s.x);
+        box.right = std::max(box.right, s.x);
+        box.top = std::min(box.top, s.y);
+        box.bottom = std::max(box.bottom, s.y);
+        nearestView = std::min(nearestView, vertex[i].view.z);
+    }
+    entry.inFront = nearestView >= kNearZ;
+}
+
+// Lines and triangles interpolate w between their vertices, so none of their
+// fragments is nearer than the nearest vertex (by more than rounding), and
+// all lie within the vertices' box (the near plane cuts nothing here).
+bool KRenderer::EntryIsHidden(const SortEntry& entry) const {
+    if (!entry.inFront || !(entry.index.depth > 0.0f))
+        return false;
+    const ScreenBox& box = BoxOf(entry);
+    if (!(box.left > -1e6f && box.right < 1e6f && box.top > -1e6f && box.bottom < 1e6f))
+        return false;
+    const float wMost = (1.0f / entry.index.depth) * 1.001f;
+    return depthTiles_.Hides(int(std::floor(box.left)) - 1, int(std::floor(box.top)) - 1,
+                             int(std::ceil(box.right)) + 1, int(std::ceil(box.bottom)) + 1, wMost);
+}
+
+// Largest depth first; objects of equal depth keep their scene order, so
+// the same scene always draws the same way. The entries stay where they are;
+// drawOrder_ lists them in drawing order.
+void KRenderer::SortFarToNear() {
+    sortDepths_.resize(sortList_.size());
+    for (size_t i = 0; i < sortList_.size(); ++i)
+        sortDepths_[i] = sortList_[i].index.depth;
+    quill::orderFarToNear(sortDepths_, drawOrder_, sortScratch_);
+    // The entries are laid out in drawing order, so that drawing reads them
+    // one after the other (one pass of independent reads here, instead of
+    // waiting on each during drawing).
+    sortedList_.resize(sortList_.size());
+    for (size_t i = 0; i < drawOrder_.size(); ++i)
+        sortedList_[i] = sortList_[drawOrder_[i]];
+    sortList_.swap(sortedList_);
+    for (size_t i = 0; i < drawOrder_.size(); ++i)
+        drawOrder_[i] = uint32_t(i);
+}

@@ -1,0 +1,242 @@
+// Ray-cast spheres: every pixel of the sphere's screen rectangle casts a ray
+// from the eye and takes the exact nearer intersection, its depth and its
+// lit colour.
+//
+// The fast path gives the same bits as the plain loop (DrawSphereReference):
+// it skips only pixels that cannot change (rows' ends that no ray reaches,
+// blocks where something nearer than the whole sphere is stored) and runs
+// the same arithmetic on vectors of pixels.
+#include "raster/ColourConversion.h"
+#include "raster/KRenderer.h"
+#include "raster/RasterMath.h"
+#include "raster/SphereKernel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kUnlitFaceFlag = 0x400;
+constexpr uint32_t kLightingModelShift = 4;
+constexpr uint32_t kLightingModelMask = 7;
+constexpr uint32_t kUnlitModel = 2;
+constexpr uint32_t kSpecularModel = 1;
+constexpr uint32_t kHeadlightFlag = 0x800;
+// The computed w of a hit stays far within this fraction above the w of the
+// sphere's nearest point.
+constexpr float kBoundMargin = 1e-3f;
+
+} // namespace
+
+void KRenderer::DrawSphere(int centre, int surface, int orientation) {
+    if (!ready_ || !HasVertex(centre) || !HasVertex(surface) || ViewportIsEmpty())
+        return;
+    if (referencePath_) {
+        DrawSphereReference(centre, surface, orientation);
+        return;
+    }
+    DrawSphereAt(transformed_[size_t(centre)], transformed_[size_t(surface)]);
+}
+
+void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre,
+                             const quill::TransformedVertex& surface) {
+    if (ViewportIsEmpty())
+        return;
+    const KVector4& c = centre.screen;
+    const KVector4& s = surface.screen;
+    const KVector4& cv = centre.view;
+    const KVector4& sv = surface.view;
+    if (c.z < kNearZ || c.z > kFarZ)
+        return;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!SphereRectangle(c, s, left, right, top, bottom))
+        return;
+
+    quill::sphere::Geometry g;
+    g.perspective = projection_ == kPerspective;
+    g.centreX = centreX_;
+    g.centreY = centreY_;
+    g.invScale = invScale_;
+    g.invDistance = invDistance_;
+    g.centreDepth = c.z;
+    g.eyeX = eyeView_.x;
+    g.eyeY = eyeView_.y;
+    g.eyeZ = eyeView_.z;
+    const float radius = quill::lengthOf(sv.x - cv.x, sv.y - cv.y, sv.z - cv.z);
+    const KVector4 o = quill::minus3(eyeView_, cv);
+    g.ox = o.x;
+    g.oy = o.y;
+    g.oz = o.z;
+    g.c0 = quill::dot3(o, o) - radius * radius;
+    g.scale = scale_;
+    g.centreViewX = cv.x;
+    g.centreViewY = cv.y;
+    g.centreViewZ = cv.z;
+    const float nearest = cv.z - radius;
+    g.wBound = std::numeric_limits<float>::infinity();
+    if (cv.z > 0.0f && nearest > kBoundMargin * cv.z && scale_ > 0.0f) {
+        const float bound = (1.0f / (scale_ * nearest)) * (1.0f + kBoundMargin);
+        if (std::isfinite(bound))
+            g.wBound = bound;
+    }
+
+    // Something nearer than the sphere's nearest point covers its rectangle.
+    // (Nothing is ever drawn over such a pixel in drawing order either: its
+    // stored w only grows.)
+    if (depthTiles_.Hides(left, top, right, bottom, g.wBound))
+        return;
+
+    const uint32_t model = (material_.flags >> kLightingModelShift) & kLightingModelMask;
+    quill::sphere::Shading shading;
+    shading.base = DecodeColour(material_.colour);
+    shading.unlit = (material_.flags & kUnlitFaceFlag) || model == kUnlitModel;
+    shading.unlitPixel = EncodePixel(shading.base);
+    shading.lightX = light2View_.x;
+    shading.lightY = light2View_.y;
+    shading.lightZ = light2View_.z;
+    shading.lightLength = quill::lengthOf(light2View_.x, light2View_.y, light2View_.z);
+    const uint32_t set = material_.coefficientSet();
+    shading.ambient = set == 1 ? material_.lighting[0].ambient : 0.2f;
+    shading.diffuse = set == 1 ? material_.lighting[0].diffuse : 0.8f;
+    // The vector loops light the materials the scene builder writes; any
+    // other lighting, and translucency, is done lane by lane.
+    const bool common = shading.unlit || (model != kSpecularModel && set <= 1 &&
+                                          !(material_.flags & kHeadlightFlag));
+    const bool translucent = material_.translucency != 0;
+
+    const quill::sphere::Target target{depth_->Row(0), depth_->RankRow(0), pixels_, surfaceWidth_,
+                                       surfaceHeight_};
+    if (common && translucent && pass_ == FragmentPass::Immediate) {
+        quill::sphere::immediateTranslucent(g, shading, {left, top, right, bottom}, target,
+                                            1.0f - float(material_.translucency) / 100.0f);
+        return;
+    }
+    if (!common || translucent) {
+        for (int y = top; y <= bottom; ++y) {
+            quill::sphere::Row row{y, left, right, depth_->Row(y), PixelAt(0, y)};
+            SphereRowByLanes(g, row, cv);
+        }
+        return;
+    }
+    const quill::sphere::Rectangle rectangle{left, top, right, bottom};
+    if (pass_ == FragmentPass::Immediate) {
+        quill::sphere::immediate(g, shading, rectangle, target);
+        return;
+    }
+    // Drawn front to back, what lies behind this sphere may now be hidden.
+    const auto [firstWritten, lastWritten] =
+        quill::sphere::frontToBack(g, shading, rectangle, target, drawRank_);
+    if (firstWritten <= lastWritten)
+        depthTiles_.Refresh(*depth_, left, firstWritten, right, lastWritten);
+}
+
+// Rows of spheres with uncommon materials: the hits come from the vector
+// code, the colours from LightColour and BlendColour.
+void KRenderer::SphereRowByLanes(const quill::sphere::Geometry& g, const quill::sphere::Row& row,
+                                 const KVector4& centreView) {
+    const quill::FloatColour base = DecodeColour(material_.colour);
+    const bool lit = (material_.flags & kUnlitFaceFlag) == 0;
+    const bool translucent = material_.translucency != 0;
+    const float keepBackground = 1.0f - float(material_.translucency) / 100.0f;
+    quill::sphere::Hits hits;
+    for (int x0 = row.first; x0 <= row.last; x0 += 8) {
+        const int count = std::min(8, row.last - x0 + 1);
+        const uint32_t bits = quill::sphere::hitsOf(g, row.y, x0, count, hits);
+        for (int i = 0; i < count; ++i) {
+            if (!(bits & (1u << i)))
+                continue;
+            const float w = hits.w[i];
+            uint32_t* pixel = row.pixels + x0 + i;
+            if (translucent) {
+                if (!(row.depth[x0 + i] <= w))
+                    continue;
+            } else if (!AcceptOpaque(x0 + i, row.y, w)) {
+                continue;
+            }
+            const KVector4 hit{hits.x[i], hits.y[i], hits.z[i], 1.0f};
+            quill::FloatColour colour = base;
+            if (lit)
+                colour = LightColour(hit, quill::minus3(hit, centreView), base, material_,
+                                     quill::LightSpace::View);
+            if (translucent)
+                BlendColour(colour, DecodePixel(*pixel), keepBackground);
+            *pixel = EncodePixel(colour);
+        }
+    }
+}
+
+// The screen rectangle: 1.1 screen radii and one pixel around the centre,
+// limited to the viewport. False when it misses the viewport.
+bool KRenderer::SphereRectangle(const KVector4& c, const KVector4& s, int& left, int& right,
+                                int& top, int& bottom) const {
+    const float screenRadius = quill::lengthOf(s.x - c.x, s.y - c.y, s.z - c.z);
+    const int r = quill::truncToInt(std::ceil(1.1f * screenRadius) + 1.0f);
+    left = quill::truncToInt(c.x - float(r));
+    right = quill::truncToInt(c.x + float(r));
+    top = quill::truncToInt(c.y - float(r));
+    bottom = quill::truncToInt(c.y + float(r));
+    if (float(left) > clipXMax_ || float(right) < clipXMin_ || float(top) > clipYMax_ ||
+        float(bottom) < clipYMin_)
+        return false;
+    left = std::max(left, int(clipXMin_));
+    top = std::max(top, int(clipYMin_));
+    right = std::min(right, int(clipXMax_));
+    bottom = std::min(bottom, int(clipYMax_));
+    return true;
+}
+
+// Every pixel of the rectangle, one at a time, exactly as described: the
+// reference the fast path is measured against.
+void KRenderer::DrawSphereReference(int centre, int surface, int /*orientation*/) {
+    const KVector4& c = transformed_[size_t(centre)].screen;
+    const KVector4& s = transformed_[size_t(surface)].screen;
+    const KVector4& cv = transformed_[size_t(centre)].view;
+    const KVector4& sv = transformed_[size_t(surface)].view;
+    if (c.z < kNearZ || c.z > kFarZ)
+        return;
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!SphereRectangle(c, s, left, right, top, bottom))
+        return;
+
+    const float radius = quill::lengthOf(sv.x - cv.x, sv.y - cv.y, sv.z - cv.z);
+    const KVector4 o = quill::minus3(eyeView_, cv);
+    const float c0 = quill::dot3(o, o) - radius * radius;
+    const quill::FloatColour base = DecodeColour(material_.colour);
+    const bool lit = (material_.flags & kUnlitFaceFlag) == 0;
+    const bool translucent = material_.translucency != 0;
+    const float keepBackground = 1.0f - float(material_.translucency) / 100.0f;
+
+    for (int y = top; y <= bottom; ++y) {
+        float* depthRow = depth_->Row(y);
+        for (int x = left; x <= right; ++x) {
+            const KVector4 q = ScreenToView({float(x), float(y), c.z, 1.0f});
+            const KVector4 d = quill::minus3(q, eyeView_);
+            const float a = quill::dot3(d, d);
+            const float b = quill::dot3(o, d);
+            if (a == 0.0f)
+                continue;
+            const float discriminant = b * b - a * c0;
+            if (!(discriminant >= 0.0f))
+                continue;
+            const float t = (-b - std::sqrt(discriminant)) / a;
+            const KVector4 hit{eyeView_.x + t * d.x, eyeView_.y + t * d.y, eyeView_.z + t * d.z,
+                               1.0f};
+            const float w = 1.0f / (scale_ * hit.z);
+            if (!(depthRow[x] <= w))
+                continue;
+            quill::FloatColour colour = base;
+            if (lit)
+                colour = LightColour(hit, quill::minus3(hit, cv), base, material_,
+                                     quill::LightSpace::View);
+            uint32_t* pixel = PixelAt(x, y);
+            if (!translucent) {
+                *pixel = EncodePixel(colour);
+                depthRow[x] = w;
+            } else {
+                BlendColour(colour, DecodePixel(*pixel), keepBackground);
+                *pixel = EncodePixel(colour);
+            }
+        }
+    }
+}

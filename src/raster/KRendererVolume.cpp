@@ -1,0 +1,413 @@
+// Volume boxes: a ray through every pixel of the box's screen rectangle is
+// marched through the box in fixed steps; the densities its source returns
+// add up to the opacity with which the box colour is blended over the frame.
+#include "raster/FloatSteps.h"
+#include "raster/KRenderer.h"
+#include "raster/RasterMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int kMaxSamples = 401;
+// Grid of 200 cells along the box: the step is half a cell of the z axis.
+constexpr float kStepsPerHalfLength = 100.0f;
+constexpr float kFarT = 100000.0f;
+constexpr float kParallel = 0.00001f;
+constexpr float kZeroLength = 0.0001f;
+constexpr double kSampleWeight = 0.2;
+constexpr double kHalfOpaque = 0.5;
+constexpr double kWritesDepth = 0.2;
+
+struct Box {
+    float halfX, halfY, halfZ;
+};
+
+// The entry and exit of a ray against an axis-aligned box centred on the
+// origin, faces in the order +z, -z, +x, -x, +y, -y. False when it misses.
+bool intersectBox(const KVector4& from, const KVector4& direction, const Box& box, float& tNear,
+                  float& tFar) {
+    struct Face {
+        float normalDotDirection;
+        float half;
+        float normalDotFrom;
+    };
+    const Face faces[] = {
+        {direction.z, box.halfZ, from.z}, {-direction.z, box.halfZ, -from.z},
+        {direction.x, box.halfX, from.x}, {-direction.x, box.halfX, -from.x},
+        {direction.y, box.halfY, from.y}, {-direction.y, box.halfY, -from.y},
+    };
+    tNear = -kFarT;
+    tFar = kFarT;
+    bool entered = false;
+    bool exited = false;
+    for (const Face& face : faces) {
+        const float den = face.normalDotDirection;
+        const float num = face.half - face.normalDotFrom;
+        if (std::fabs(den) < kParallel) {
+            if (num < 0.0f)
+                return false;
+            continue;
+        }
+        const float t = num / den;
+        if (den <= 0.0f) {
+            tNear = std::max(tNear, t);
+            entered = true;
+        } else {
+            tFar = std::min(tFar, t);
+            exited = true;
+        }
+    }
+    if (tNear >= tFar)
+        return false;
+    if (!entered)
+        tNear = tFar;
+    if (!exited)
+        tFar = tNear;
+    return true;
+}
+
+float halfLength(const KVector4& end, const KVector4& centre) {
+    const float length = quill::lengthOf(end.x - centre.x, end.y - centre.y, end.z - centre.z);
+    return length == 0.0f ? kZeroLength : length;
+}
+
+// How much farther than the support radius a sample is still taken, so that
+// rounding can never drop a sample that lies inside.
+double supportMargin(double radius) {
+    return radius * 1e-3 + 1e-6;
+}
+
+// The part of the ray P0 + t D inside the sphere |p| < radius, widened by
+// the margin. False when the ray stays clear of the sphere.
+bool sphereInterval(const KVector4& from, const KVector4& direction, double radius, double& tEnter,
+                    double& tLeave) {
+    const double dx = direction.x, dy = direction.y, dz = direction.z;
+    const double fx = from.x, fy = from.y, fz = from.z;
+    const double a = dx * dx + dy * dy + dz * dz;
+    if (a == 0.0)
+        return false;
+    const double b = fx * dx + fy * dy + fz * dz;
+    const double margin = supportMargin(radius);
+    const double r = radius + margin;
+    const double c = fx * fx + fy * fy + fz * fz - r * r;
+    const double discriminant = b * b - a * c;
+    if (discriminant < 0.0)
+        return false;
+    const double root = std::sqrt(discriminant);
+    tEnter = (-b - root) / a - margin;
+    tLeave = (-b + root) / a + margin;
+    return true;
+}
+
+// What a ray gathered: the summed density, the t of half opacity (or of the
+// march's end) and the box colour as the source left it.
+struct March {
+    double sum = 0.0;
+    float tHalf = 0.0f;
+    uint32_t colour = 0;
+};
+
+// Everything one sample needs.
+struct Sampler {
+    quill::KVolumeDensityFunction density;
+    quill::KVolumeBatchFunction batch;
+    Box box;
+    int type;
+    KVector4 from;      // the eye, relative to the box centre
+    KVector4 direction; // the ray, normalised
+};
+
+// One sample at t: adds its density to the march. True when the march is
+// complete (opaque).
+bool takeSample(const Sampler& s, float t, March& march, bool& halfSet, KVector4& vector,
+                uint32_t& flag) {
+    const float p[3] = {s.from.x + t * s.direction.x, s.from.y + t * s.direction.y,
+                        s.from.z + t * s.direction.z};
+    const double distance =
+        std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
+    const double v = s.density(p, distance, s.box.halfX, s.box.halfY, s.box.halfZ, &march.colour,
+                               &vector, &flag, &march.sum, s.type) *
+                     kSampleWeight;
+    march.sum += v;
+    if (!halfSet && march.sum >= kHalfOpaque) {
+        march.tHalf = t;
+        halfSet = true;
+    }
+    return march.sum >= 1.0;
+}
+
+// The march as described: every sample from tNear in fixed steps.
+March marchEverySample(const Sampler& s, float tNear, float tFar, float step, uint32_t colour) {
+    March march;
+    march.colour = colour;
+    KVector4 vector{};
+    uint32_t flag = 0;
+    bool halfSet = false;
+    float t = tNear;
+    int samples = 0;
+    while (t < tFar && samples < kMaxSamples) {
+        ++samples;
+        if (takeSample(s, t, march, halfSet, vector, flag))
+            break;
+        t += step;
+    }
+    if (!halfSet)
+        march.tHalf = t;
+    return march;
+}
+
+// Positions and distances from the centre of four samples, in vectors: the
+// same operations, in the same order, as takeSample's.
+void samplePositions(const Sampler& s, const float* t, float* x, float* y, float* z,
+                     double* distance) {
+    using Float4 = float __attribute__((vector_size(16)));
+    using Double2 = double __attribute__((vector_size(16)));
+    Float4 t4;
+    std::memcpy(&t4, t, sizeof t4);
+    const Float4 px = s.from.x + t4 * s.direction.x;
+    const Float4 py = s.from.y + t4 * s.direction.y;
+    const Float4 pz = s.from.z + t4 * s.direction.z;
+    std::memcpy(x, &px, sizeof px);
+    std::memcpy(y, &py, sizeof py);
+    std::memcpy(z, &pz, sizeof pz);
+    const auto half = [](Float4 v, bool high) {
+        return high ? __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), Double2)
+                    : __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Double2);
+    };
+    for (bool high : {false, true}) {
+        const Double2 dx = half(px, high);
+        const Double2 dy = half(py, high);
+        const Double2 dz = half(pz, high);
+        const Double2 d = __builtin_ia32_sqrtpd(dx * dx + dy * dy + dz * dz);
+        std::memcpy(distance + (high ? 2 : 0), &d, sizeof d);
+    }
+}
+
+// The samples of the stretch [t, leave] in batches: positions, distances
+// and densities a batch at a time, the sum one sample at a time in order.
+// Leaves t after the last sample taken; true when the march became opaque.
+bool takeSampleBatches(const Sampler& s, float& t, float tFar, float step, double leave,
+                       int& samples, March& march, bool& halfSet) {
+    constexpr int kBatch = 16;
+    float ts[kBatch];
+    float x[kBatch];
+    float y[kBatch];
+    float z[kBatch];
+    double distance[kBatch];
+    double density[kBatch];
+    while (t < tFar && samples < kMaxSamples && double(t) <= leave) {
+        int count = 0;
+        for (float u = t;
+             count < kBatch && u < tFar && samples + count < kMaxSamples && double(u) <= leave;
+             u += step)
+            ts[count++] = u;
+        // Whole batches of fixed length run as vector loops; the samples
+        // past `count` repeat the last one and are not used.
+        for (int i = count; i < kBatch; ++i)
+            ts[i] = ts[count - 1];
+        for (int i = 0; i < kBatch; i += 4)
+            samplePositions(s, ts + i, x + i, y + i, z + i, distance + i);
+        s.batch(x, y, z, distance, count, s.box.halfX, s.box.halfY, s.box.halfZ, s.type, density);
+        for (int i = 0; i < count; ++i) {
+            ++samples;
+            march.sum += density[i] * kSampleWeight;
+            if (!halfSet && march.sum >= kHalfOpaque) {
+                march.tHalf = ts[i];
+                halfSet = true;
+            }
+            if (march.sum >= 1.0) {
+                t = ts[i];
+                return true;
+            }
+        }
+        t = ts[count - 1] + step;
+    }
+    return false;
+}
+
+// The same march where the source gives nothing outside [enter, leave]:
+// the samples before and after that stretch are stepped over (counted, and
+// t advanced with the very same additions) without asking the source.
+March marchWithinSupport(const Sampler& s, float tNear, float tFar, float step, uint32_t colour,
+                         double enter, double leave) {
+    March march;
+    march.colour = colour;
+    KVector4 vector{};
+    uint32_t flag = 0;
+    bool halfSet = false;
+    int samples = 0;
+    float t = quill::advanceFloatSteps(tNear, step, tFar, enter, samples, kMaxSamples);
+    bool opaque = false;
+    if (s.batch) {
+        opaque = takeSampleBatches(s, t, tFar, step, leave, samples, march, halfSet);
+    } else {
+        while (t < tFar && samples < kMaxSamples && double(t) <= leave) {
+            ++samples;
+            if ((opaque = takeSample(s, t, march, halfSet, vector, flag)))
+                break;
+            t += step;
+        }
+    }
+    if (!opaque)
+        t = quill::advanceFloatSteps(t, step, tFar, std::numeric_limits<double>::infinity(),
+                                     samples, kMaxSamples);
+    if (!halfSet)
+        march.tHalf = t;
+    return march;
+}
+
+// How far from the pixel of the box centre a ray can still come within
+// `reach` of the centre: rays through pixels farther out miss that sphere.
+// The ray through a pixel passes the point Q = C + delta of the centre's
+// depth plane (delta across the view axis, `worldPerPixel` per pixel), and
+// its distance from C is at least |C.z| |delta| / (|C| + |delta|). A
+// negative result means no bound.
+double pixelReach(const KVector4& centreView, double reach, double worldPerPixel) {
+    const double depth = std::fabs(double(centreView.z));
+    const double length = quill::lengthOf(centreView.x, centreView.y, centreView.z);
+    if (!(depth > reach * 1.01) || !(worldPerPixel > 0.0) || !std::isfinite(length))
+        return -1.0;
+    const double bound = reach * length / (depth - reach) / worldPerPixel;
+    return std::isfinite(bound) ? bound + 2.0 : -1.0;
+}
+
+} // namespace
+
+void KRenderer::DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
+                              const std::array<int, 8>& corners, int slot, int type) {
+    if (!ready_ || slot < 0 || slot >= kVolumeSlotCount || ViewportIsEmpty())
+        return;
+    const VolumeSlot& source = volumeSlots_[size_t(slot)];
+    if (!source.density || source.mode != 0)
+        return;
+    if (!HasVertex(centre) || !HasVertex(zEnd) || !HasVertex(xEnd) || !HasVertex(yEnd))
+        return;
+    for (int corner : corners)
+        if (!HasVertex(corner))
+            return;
+
+    int left = quill::kFarOutside, right = -quill::kFarOutside;
+    int top = quill::kFarOutside, bottom = -quill::kFarOutside;
+    for (int corner : corners) {
+        const KVector4& s = transformed_[size_t(corner)].screen;
+        const int x = quill::truncToInt(s.x);
+        const int y = quill::truncToInt(s.y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    if (float(right) < clipXMin_ || float(left) > clipXMax_ || float(bottom) < clipYMin_ ||
+        float(top) > clipYMax_)
+        return;
+    left = std::max(left, int(clipXMin_));
+    right = std::min(right, int(clipXMax_));
+    top = std::max(top, int(clipYMin_));
+    bottom = std::min(bottom, int(clipYMax_));
+
+    const KVector4& o = vertices_[size_t(centre)];
+    Sampler sampler;
+    sampler.density = source.density;
+    sampler.box = {halfLength(vertices_[size_t(xEnd)], o), halfLength(vertices_[size_t(yEnd)], o),
+                   halfLength(vertices_[size_t(zEnd)], o)};
+    sampler.type = type;
+    const float step = sampler.box.halfZ / kStepsPerHalfLength;
+    const KVector4& centreView = transformed_[size_t(centre)].view;
+    const KVector4& centreScreen = transformed_[size_t(centre)].screen;
+    const float centreDepth = centreScreen.z;
+    sampler.from = ViewDirectionToWorld(quill::minus3(eyeView_, centreView));
+
+    // Where the source is known to give nothing, rays that never come near
+    // the box centre are left out, and samples far from it are stepped over.
+    const double support =
+        source.helpers.support && !referencePath_
+            ? source.helpers.support(sampler.box.halfX, sampler.box.halfY, sampler.box.halfZ, type)
+            : -1.0;
+    sampler.batch = referencePath_ ? nullptr : source.helpers.batch;
+    double reachPixels = -1.0;
+    if (support >= 0.0) {
+        const double perPixel = IsPerspective()
+                                    ? double(invDistance_) * invScale_ * centreDepth * invScale_
+                                    : double(invScale_);
+        reachPixels = pixelReach(centreView, support + supportMargin(support), perPixel);
+    }
+
+    for (int y = top; y <= bottom; ++y) {
+        int first = left;
+        int last = right;
+        if (reachPixels >= 0.0) {
+            const double dy = double(y) - centreScreen.y;
+            const double across = reachPixels * reachPixels - dy * dy;
+            if (across < 0.0)
+                continue;
+            const double half = std::sqrt(across);
+            first = std::max(left,
+                             int(std::max(std::floor(centreScreen.x - half), double(left) - 1.0)));
+            last = std::min(right,
+                            int(std::min(std::ceil(centreScreen.x + half), double(right) + 1.0)));
+        }
+        float* depthRow = depth_->Row(y);
+        for (int x = first; x <= last; ++x) {
+            const KVector4 q = ScreenToView({float(x), float(y), centreDepth, 1.0f});
+            KVector4 d = ViewDirectionToWorld(quill::minus3(q, eyeView_));
+            const float length = quill::lengthOf(d.x, d.y, d.z);
+            if (length != 0.0f)
+                d = {d.x / length, d.y / length, d.z / length, 1.0f};
+            sampler.direction = d;
+            float tNear = 0.0f;
+            float tFar = 0.0f;
+            March march;
+            if (support >= 0.0) {
+                // A ray that gathers nothing changes nothing.
+                double enter = 0.0;
+                double leave = 0.0;
+                if (!sphereInterval(sampler.from, d, support, enter, leave))
+                    continue;
+                if (!intersectBox(sampler.from, d, sampler.box, tNear, tFar))
+                    continue;
+                if (leave < double(tNear) || enter >= double(tFar))
+                    continue;
+                march =
+                    marchWithinSupport(sampler, tNear, tFar, step, material_.colour, enter, leave);
+            } else {
+                if (!intersectBox(sampler.from, d, sampler.box, tNear, tFar))
+                    continue;
+                march = marchEverySample(sampler, tNear, tFar, step, material_.colour);
+            }
+            CompositeVolumeSample(x, y, depthRow[x], march.sum, march.tHalf, march.colour,
+                                  sampler.from, d, centreView);
+        }
+    }
+}
+
+// Blends the box colour over the pixel with the gathered density as
+// opacity, at the depth of half opacity.
+void KRenderer::CompositeVolumeSample(int x, int y, float& stored, double sum, float tHalf,
+                                      uint32_t colour, const KVector4& from,
+                                      const KVector4& direction, const KVector4& centreView) {
+    const double alpha = std::min(sum, 1.0);
+    const KVector4 half{from.x + tHalf * direction.x, from.y + tHalf * direction.y,
+                        from.z + tHalf * direction.z, 1.0f};
+    const KVector4 halfView = WorldDirectionToView(half);
+    const float w = 1.0f / (scale_ * (halfView.z + centreView.z));
+    if (stored > w)
+        return;
+    if (alpha > kWritesDepth)
+        stored = w;
+    // trunc(alpha x 255) >= 1; also false for an alpha that is not a number.
+    if (!(alpha * 255.0 >= 1.0))
+        return;
+    uint32_t* pixel = PixelAt(x, y);
+    const auto blend = [alpha](uint32_t old, uint32_t mine) {
+        const double value = (1.0 - alpha) * double(old) + alpha * double(mine);
+        return uint32_t(std::clamp(int(value), 0, 255));
+    };
+    const uint32_t red = blend((*pixel >> 16) & 0xFF, colour & 0xFF);
+    const uint32_t green = blend((*pixel >> 8) & 0xFF, (colour >> 8) & 0xFF);
+    const uint32_t blue = blend(*pixel & 0xFF, (colour >> 16) & 0xFF);
+    *pixel = red << 16 | green << 8 | blue;
+}

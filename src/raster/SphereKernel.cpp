@@ -1,0 +1,324 @@
+#include "raster/SphereKernel.h"
+
+#include "raster/SimdLanes.h"
+
+#include <cstring>
+#include <limits>
+
+namespace quill::sphere {
+namespace {
+
+using simd::Lanes4;
+using simd::Lanes8;
+
+// The rays through lanes x0.. of row y, up to the discriminant of their
+// meeting with the sphere: cheap enough to tell the lanes that miss before the
+// square root and divisions of the hit point.
+template <class L> struct LaneRays {
+    typename L::Float dx, dy, dz, a, b, discriminant;
+    typename L::Int hit; // -1 where the ray meets the sphere
+};
+
+// The hit of the rays.
+template <class L> struct LaneHits {
+    typename L::Float w, hx, hy, hz;
+    typename L::Int hit; // -1 where the ray meets the sphere
+};
+
+template <class L>
+[[gnu::always_inline]] inline LaneRays<L> aimRays(const Geometry& g, int y, int x0) {
+    using F = typename L::Float;
+    const F x = F{} + float(x0) + L::Iota();
+    F qx, qy, qz;
+    if (g.perspective) {
+        const float e = g.invScale * g.centreDepth;
+        const float f = g.invDistance * e;
+        qx = f * ((x - g.centreX) * g.invScale);
+        qy = F{} + (f * g.invScale) * (float(y) - g.centreY);
+        qz = F{} + e;
+    } else {
+        qx = (x - g.centreX) * g.invScale;
+        qy = F{} + (float(y) - g.centreY) * g.invScale;
+        qz = F{} + g.centreDepth * g.invScale;
+    }
+    LaneRays<L> r;
+    r.dx = qx - g.eyeX;
+    r.dy = qy - g.eyeY;
+    r.dz = qz - g.eyeZ;
+    r.a = r.dx * r.dx + r.dy * r.dy + r.dz * r.dz;
+    r.b = g.ox * r.dx + g.oy * r.dy + g.oz * r.dz;
+    r.discriminant = r.b * r.b - r.a * g.c0;
+    r.hit = (r.a != 0.0f) & (r.discriminant >= 0.0f);
+    return r;
+}
+
+template <class L>
+[[gnu::always_inline]] inline LaneHits<L> hitRays(const Geometry& g, const LaneRays<L>& r) {
+    using F = typename L::Float;
+    LaneHits<L> out;
+    out.hit = r.hit;
+    const F t = (-r.b - L::Sqrt(r.discriminant)) / r.a;
+    out.hx = g.eyeX + t * r.dx;
+    out.hy = g.eyeY + t * r.dy;
+    out.hz = g.eyeZ + t * r.dz;
+    out.w = 1.0f / (g.scale * out.hz);
+    return out;
+}
+
+template <class L>
+[[gnu::always_inline]] inline LaneHits<L> castRays(const Geometry& g, int y, int x0) {
+    return hitRays<L>(g, aimRays<L>(g, y, x0));
+}
+
+// EncodePixel of a lane colour: trunc(channel x 255), 0 below 0 (and for
+// NaN), 255 from 255 on.
+template <class L>
+[[gnu::always_inline]] inline typename L::Int encodeChannel(typename L::Float value) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    const F scaled = value * 255.0f;
+    const I positive = scaled >= 0.0f;
+    const F limited = scaled >= 255.0f ? F{} + 255.0f : scaled;
+    const I whole = __builtin_convertvector(positive ? limited : F{}, I);
+    return whole;
+}
+
+template <class L>
+[[gnu::always_inline]] inline typename L::Int shade(const Geometry& g, const Shading& s,
+                                                    const LaneHits<L>& h) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    if (s.unlit)
+        return I{} + int32_t(s.unlitPixel);
+    const F nx = h.hx - g.centreViewX;
+    const F ny = h.hy - g.centreViewY;
+    const F nz = h.hz - g.centreViewZ;
+    F lengths = s.lightLength * L::Sqrt(nx * nx + ny * ny + nz * nz);
+    lengths = lengths == 0.0f ? F{} + 0.00001f : lengths;
+    const F cosine = (s.lightX * nx + s.lightY * ny + s.lightZ * nz) / lengths;
+    const F factor = cosine <= 0.0f ? F{} + s.ambient : s.ambient + cosine * s.diffuse;
+    return encodeChannel<L>(s.base.red * factor) << 16 |
+           encodeChannel<L>(s.base.green * factor) << 8 | encodeChannel<L>(s.base.blue * factor);
+}
+
+// The lit colour of each lane, as LightColour gives it for the common
+// materials (before encoding).
+template <class L> struct LaneColour { typename L::Float red, green, blue; };
+
+template <class L>
+[[gnu::always_inline]] inline LaneColour<L> litColour(const Geometry& g, const Shading& s,
+                                                      const LaneHits<L>& h) {
+    using F = typename L::Float;
+    if (s.unlit)
+        return {F{} + s.base.red, F{} + s.base.green, F{} + s.base.blue};
+    const F nx = h.hx - g.centreViewX;
+    const F ny = h.hy - g.centreViewY;
+    const F nz = h.hz - g.centreViewZ;
+    F lengths = s.lightLength * L::Sqrt(nx * nx + ny * ny + nz * nz);
+    lengths = lengths == 0.0f ? F{} + 0.00001f : lengths;
+    const F cosine = (s.lightX * nx + s.lightY * ny + s.lightZ * nz) / lengths;
+    const F factor = cosine <= 0.0f ? F{} + s.ambient : s.ambient + cosine * s.diffuse;
+    return {s.base.red * factor, s.base.green * factor, s.base.blue * factor};
+}
+
+// BlendColour(colour, DecodePixel(old), k) lane by lane, then EncodePixel.
+template <class L>
+[[gnu::always_inline]] inline typename L::Int blendOver(LaneColour<L> c, typename L::Int old,
+                                                        float k) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    if (!(k < 0.00001f)) {
+        const F red = __builtin_convertvector((old >> 16) & 0xFF, F) / 255.0f;
+        const F green = __builtin_convertvector((old >> 8) & 0xFF, F) / 255.0f;
+        const F blue = __builtin_convertvector(old & 0xFF, F) / 255.0f;
+        if (k == 1.0f) {
+            c = {red, green, blue};
+        } else {
+            const float keep = 1.0f - k;
+            c = {k * red + keep * c.red, k * green + keep * c.green, k * blue + keep * c.blue};
+        }
+    }
+    return I(encodeChannel<L>(c.red) << 16 | encodeChannel<L>(c.green) << 8 |
+             encodeChannel<L>(c.blue));
+}
+
+// Lanes of a block that lie within the row.
+template <class L> [[gnu::always_inline]] inline typename L::Int inRow(int x0, int last) {
+    using F = typename L::Float;
+    return (F{} + float(x0) + L::Iota()) <= float(last);
+}
+
+// Every lane of the row has a stored w above the bound: nothing of the
+// sphere shows there.
+template <class L>
+[[gnu::always_inline]] inline bool hidden(const Geometry& g, const float* depth, int x0, int last) {
+    using F = typename L::Float;
+    return L::Bits((simd::load<F>(depth) > g.wBound) | ~inRow<L>(x0, last)) ==
+           (1u << L::kCount) - 1;
+}
+
+// Rows are processed in blocks of lanes; the last block of a row may reach
+// past its end into the rest of the surface row (or the padding the depth
+// buffer has), but only lanes inside the row are ever changed.
+template <class L>
+[[gnu::always_inline]] inline bool frontToBackRow(const Geometry& g, const Shading& s,
+                                                  const Target& t, int y, int left, int right,
+                                                  int32_t rank) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    float* depthRow = t.depth + size_t(y) * size_t(t.width);
+    int32_t* rankRow = t.ranks + size_t(y) * size_t(t.width);
+    uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
+    bool wrote = false;
+    for (int x0 = left; x0 <= right; x0 += L::kCount) {
+        float* depth = depthRow + x0;
+        if (hidden<L>(g, depth, x0, right))
+            continue;
+        const LaneRays<L> rays = aimRays<L>(g, y, x0);
+        const I aimed = rays.hit & inRow<L>(x0, right);
+        if (!L::Bits(aimed))
+            continue;
+        const LaneHits<L> h = hitRays<L>(g, rays);
+        const F stored = simd::load<F>(depth);
+        const I storedRank = simd::loadInt<I>(rankRow + x0);
+        const I wins = aimed & ((h.w > stored) | ((h.w == stored) & (rank >= storedRank)));
+        if (!L::Bits(wins))
+            continue;
+        wrote = true;
+        L::StoreMasked(pixelRow + x0, wins, shade<L>(g, s, h));
+        // The depth and rank rows have room after their ends: whole blocks
+        // may be stored.
+        simd::store(depth, wins ? h.w : stored);
+        simd::storeInt(rankRow + x0, wins ? (I{} + rank) : storedRank);
+    }
+    return wrote;
+}
+
+template <class L>
+[[gnu::always_inline]] inline std::pair<int, int>
+frontToBackWith(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t,
+                int32_t rank) {
+    int first = r.bottom + 1;
+    int last = r.top - 1;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        if (frontToBackRow<L>(g, s, t, y, r.left, r.right, rank)) {
+            first = first > y ? y : first;
+            last = y;
+        }
+    }
+    return {first, last};
+}
+
+template <class L>
+[[gnu::always_inline]] inline void immediateWith(const Geometry& g, const Shading& s,
+                                                 const Rectangle& r, const Target& t) {
+    using F = typename L::Float;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        float* depthRow = t.depth + size_t(y) * size_t(t.width);
+        uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
+        for (int x0 = r.left; x0 <= r.right; x0 += L::kCount) {
+            float* depth = depthRow + x0;
+            const LaneRays<L> rays = aimRays<L>(g, y, x0);
+            const auto aimed = rays.hit & inRow<L>(x0, r.right);
+            if (!L::Bits(aimed))
+                continue;
+            const LaneHits<L> h = hitRays<L>(g, rays);
+            const F stored = simd::load<F>(depth);
+            const auto passes = aimed & (stored <= h.w);
+            if (!L::Bits(passes))
+                continue;
+            L::StoreMasked(pixelRow + x0, passes, shade<L>(g, s, h));
+            simd::store(depth, passes ? h.w : stored);
+        }
+    }
+}
+
+template <class L>
+[[gnu::always_inline]] inline void immediateTranslucentWith(const Geometry& g, const Shading& s,
+                                                            const Rectangle& r, const Target& t,
+                                                            float keepBackground) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        const float* depthRow = t.depth + size_t(y) * size_t(t.width);
+        uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
+        for (int x0 = r.left; x0 <= r.right; x0 += L::kCount) {
+            const LaneRays<L> rays = aimRays<L>(g, y, x0);
+            const auto aimed = rays.hit & inRow<L>(x0, r.right);
+            if (!L::Bits(aimed))
+                continue;
+            const LaneHits<L> h = hitRays<L>(g, rays);
+            const auto passes = aimed & (simd::load<F>(depthRow + x0) <= h.w);
+            if (!L::Bits(passes))
+                continue;
+            // Only lanes inside the row are read from the pixel row.
+            I old{};
+            for (int i = 0; i < L::kCount && x0 + i <= r.right; ++i)
+                old[i] = int32_t(pixelRow[x0 + i]);
+            L::StoreMasked(pixelRow + x0, passes,
+                           blendOver<L>(litColour<L>(g, s, h), old, keepBackground));
+        }
+    }
+}
+
+[[gnu::target("avx2")]] void immediateTranslucentAvx2(const Geometry& g, const Shading& s,
+                                                      const Rectangle& r, const Target& t,
+                                                      float keepBackground) {
+    immediateTranslucentWith<Lanes8>(g, s, r, t, keepBackground);
+}
+
+[[gnu::target("avx2")]] std::pair<int, int> frontToBackAvx2(const Geometry& g, const Shading& s,
+                                                            const Rectangle& r, const Target& t,
+                                                            int32_t rank) {
+    return frontToBackWith<Lanes8>(g, s, r, t, rank);
+}
+[[gnu::target("avx2")]] void immediateAvx2(const Geometry& g, const Shading& s, const Rectangle& r,
+                                           const Target& t) {
+    immediateWith<Lanes8>(g, s, r, t);
+}
+
+bool hasAvx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+} // namespace
+
+std::pair<int, int> frontToBack(const Geometry& g, const Shading& s, const Rectangle& r,
+                                const Target& t, int32_t rank) {
+    if (hasAvx2())
+        return frontToBackAvx2(g, s, r, t, rank);
+    return frontToBackWith<Lanes4>(g, s, r, t, rank);
+}
+
+void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t) {
+    if (hasAvx2())
+        immediateAvx2(g, s, r, t);
+    else
+        immediateWith<Lanes4>(g, s, r, t);
+}
+
+void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t,
+                          float keepBackground) {
+    if (hasAvx2())
+        immediateTranslucentAvx2(g, s, r, t, keepBackground);
+    else
+        immediateTranslucentWith<Lanes4>(g, s, r, t, keepBackground);
+}
+
+uint32_t hitsOf(const Geometry& g, int y, int first, int count, Hits& hits) {
+    uint32_t bits = 0;
+    // Two blocks of four cover the eight lanes Hits holds; lanes past
+    // `count` are computed and left unused.
+    for (int done = 0; done < 8 && done < count; done += Lanes4::kCount) {
+        const LaneHits<Lanes4> h = castRays<Lanes4>(g, y, first + done);
+        std::memcpy(hits.w + done, &h.w, sizeof h.w);
+        std::memcpy(hits.x + done, &h.hx, sizeof h.hx);
+        std::memcpy(hits.y + done, &h.hy, sizeof h.hy);
+        std::memcpy(hits.z + done, &h.hz, sizeof h.hz);
+        bits |= Lanes4::Bits(h.hit) << done;
+    }
+    return bits & ((1u << count) - 1u);
+}
+
+} // namespace quill::sphere

@@ -1,0 +1,110 @@
+#include "RasterFixture.h"
+
+namespace {
+
+using quill::test::RasterFixture;
+
+class KRendererSphere : public RasterFixture {
+protected:
+    // A sphere centred at screen (sx, sy) and depth zs; returns the index
+    // of its centre vertex (the surface vertex follows it).
+    int AddSphere(float sx, float sy, float zs, float radius) {
+        const int centre = AddVertex(sx, sy, zs);
+        KVector4 top = vertices.back();
+        top.z += radius;
+        vertices.push_back(top);
+        vertices.push_back(vertices[size_t(centre)]);
+        return centre;
+    }
+    void Sphere(int centre) { renderer.DrawSphere(centre, centre + 1, centre + 2); }
+};
+
+TEST_F(KRendererSphere, CentrePixelTakesTheNearestPointOfTheSphere) {
+    const int s = AddSphere(20, 15, 5, 2);
+    UseVertices();
+    renderer.SetMaterial(PlainMaterial(0x0000FF));
+    Sphere(s);
+    EXPECT_EQ(Pixel(20, 15), 0x00FF0000u);
+    // Hit at view depth 5 - 2 with scale 1.
+    EXPECT_EQ(renderer.GetDepth(20, 15), 1.0f / 3.0f);
+    // The silhouette (rays from the eye see a little more than the radius):
+    // rays that miss leave their pixels alone.
+    EXPECT_EQ(Pixel(20, 13), 0x00FF0000u);
+    EXPECT_EQ(Pixel(20, 10), 0u);
+    EXPECT_EQ(Pixel(25, 15), 0u);
+}
+
+TEST_F(KRendererSphere, LitSphereIsBrightestFacingTheLight) {
+    renderer.SetLights({1000, 0, 0, 1}, {1000, 0, 0, 1});
+    renderer.BeginFrame();
+    const int s = AddSphere(20, 15, 50, 8);
+    UseVertices();
+    KColor3 lit;
+    lit.colour = 0xFFFFFF;
+    renderer.SetMaterial(lit);
+    Sphere(s);
+    const uint32_t centre = Pixel(20, 15) & 0xFF;
+    const uint32_t rim = Pixel(27, 15) & 0xFF;
+    EXPECT_GT(centre, 200u);
+    EXPECT_LT(rim, centre);
+    EXPECT_GE(rim, 51u); // never below the ambient share
+}
+
+TEST_F(KRendererSphere, TranslucentSphereBlendsTwiceAndWritesNoDepth) {
+    const int s = AddSphere(20, 15, 5, 2);
+    // Behind the sphere, drawn afterwards: an opaque triangle at depth 8.
+    AddVertex(0, 0, 8);
+    AddVertex(80, 0, 8);
+    AddVertex(0, 60, 8);
+    UseVertices();
+    KColor3 glass = PlainMaterial(0xCCCCCC); // 0.8 in every channel
+    glass.translucency = 50;
+    renderer.SetMaterial(glass);
+    Sphere(s);
+    EXPECT_EQ(Pixel(20, 15), 0x00666666u); // 0.4
+    Sphere(s);
+    EXPECT_EQ(Pixel(20, 15), 0x00999999u); // 0.6
+    EXPECT_EQ(renderer.GetDepth(20, 15), 0.0f);
+    renderer.SetMaterial(PlainMaterial(0x00FF00));
+    renderer.DrawFlatTriangle(3, 4, 5);
+    EXPECT_EQ(Pixel(20, 15), 0x0000FF00u);
+}
+
+TEST_F(KRendererSphere, IntersectingSpheresDoNotDependOnDrawingOrder) {
+    const int a = AddSphere(17, 15, 10, 4);
+    const int b = AddSphere(22, 14, 9, 4);
+    UseVertices();
+    renderer.SetMaterial(PlainMaterial(0x0000FF));
+    Sphere(a);
+    renderer.SetMaterial(PlainMaterial(0x00FF00));
+    Sphere(b);
+    std::vector<uint32_t> first;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            first.push_back(Pixel(x, y));
+
+    surface.Fill(0);
+    renderer.BeginFrame();
+    UseVertices();
+    renderer.SetMaterial(PlainMaterial(0x00FF00));
+    Sphere(b);
+    renderer.SetMaterial(PlainMaterial(0x0000FF));
+    Sphere(a);
+    size_t index = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            EXPECT_EQ(Pixel(x, y), first[index++]) << x << "," << y;
+}
+
+TEST_F(KRendererSphere, SpheresOutsideTheViewportOrBehindTheNearPlaneDrawNothing) {
+    const int left = AddSphere(-30, 15, 5, 2);
+    const int near = AddSphere(20, 15, 0.00005f, 3);
+    UseVertices();
+    renderer.SetMaterial(PlainMaterial(0x0000FF));
+    Sphere(left);
+    Sphere(near);
+    renderer.DrawSphere(0, 99, 2); // a vertex that does not exist
+    EXPECT_TRUE(LitPixels().empty());
+}
+
+} // namespace
