@@ -339,6 +339,7 @@ private:
         return true;
     }
     void RunObjects(bool frontToBack);
+    void DrawDeferredLabels();
     [[nodiscard]] bool HasVertex(int i) const { return i >= 0 && size_t(i) < transformed_.size(); }
     [[nodiscard]] bool HasNormal(int i) const { return i >= 0 && size_t(i) < normals_.size(); }
     [[nodiscard]] bool ViewportIsEmpty() const {
@@ -461,6 +462,18 @@ private:
     std::vector<SortEntry> sortedList_;
     std::vector<float> sortDepths_;
     std::vector<uint64_t> sortScratch_;
+    // Labels of a frame drawn front to back, set aside to be drawn last,
+    // tile by tile of the frame, with what drawing them needs.
+    struct DeferredLabel {
+        float x, y, z; // the anchor on the screen
+        int32_t rank;
+        uint32_t colour;
+        int32_t align;
+        quill::LabelImage image;
+    };
+    std::vector<DeferredLabel> deferredLabels_;
+    std::vector<DeferredLabel> labelsByTile_;
+    std::vector<uint32_t> labelTileStart_;
     // Where each object of the scene, its vertices and its words lay when
     // the scene was last walked (addresses only: they may be gone since).
     struct SceneMemory {

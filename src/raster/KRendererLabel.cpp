@@ -7,6 +7,7 @@
 #include "raster/RasterMath.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -69,12 +70,43 @@ void KRenderer::DrawLabelAt(const KVector4& anchor, const quill::LabelImage& ima
     const int columns = std::min(kLabelSurfaceWidth, surfaceWidth_ - left);
     const int rows = std::min(kLabelSurfaceHeight, surfaceHeight_ - top);
     const bool whole = left >= 0 && top >= 0 && image.width <= columns && image.height <= rows;
-    for (int k = 0; k < image.inkCount; ++k) {
-        const int i = image.ink[k].column;
-        const int j = image.ink[k].row;
+    const std::span<const quill::LabelInk> ink(image.ink, size_t(image.inkCount));
+    if (pass_ == FragmentPass::Immediate) {
+        for (const quill::LabelInk& dot : ink) {
+            const int i = dot.column;
+            const int j = dot.row;
+            if (!whole && (i >= columns || j >= rows || left + i < 0 || top + j < 0))
+                continue;
+            if (AcceptOpaque(left + i, top + j, w))
+                *PixelAt(left + i, top + j) = pixel;
+        }
+        return;
+    }
+    // Front to back, with ranks (the test of AcceptOpaque), the rows found
+    // once for each row of ink rather than for every dot.
+    const int32_t rank = drawRank_;
+    int rowOf = -1;
+    float* depthRow = nullptr;
+    int32_t* rankRow = nullptr;
+    uint32_t* pixelRow = nullptr;
+    for (const quill::LabelInk& dot : ink) {
+        const int i = dot.column;
+        const int j = dot.row;
         if (!whole && (i >= columns || j >= rows || left + i < 0 || top + j < 0))
             continue;
-        if (AcceptOpaque(left + i, top + j, w))
-            *PixelAt(left + i, top + j) = pixel;
+        if (j != rowOf) {
+            rowOf = j;
+            depthRow = depth_->Row(top + j);
+            rankRow = depth_->RankRow(top + j);
+            pixelRow = PixelAt(0, top + j);
+        }
+        const int x = left + i;
+        float& stored = depthRow[x];
+        int32_t& storedRank = rankRow[x];
+        if (w > stored || (w == stored && rank >= storedRank)) {
+            stored = w;
+            storedRank = rank;
+            pixelRow[x] = pixel;
+        }
     }
 }

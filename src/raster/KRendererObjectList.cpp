@@ -118,9 +118,20 @@ void KRenderer::RunObjects(bool frontToBack) {
         for (size_t i = count; i-- > 0;) {
             if (i >= kObjectAhead)
                 prefetch(i - kObjectAhead, i - kArraysAhead);
-            drawRank_ = rankBase_ + int32_t(i);
+            const int32_t rank = rankBase_ + int32_t(i);
+            const SortEntry& entry = sortList_[drawOrder_[i]];
+            if (entry.kind == DrawKind::Label) {
+                deferredLabels_.push_back({entry.label.anchor[0], entry.label.anchor[1],
+                                           entry.label.anchor[2], rank, entry.colour,
+                                           entry.label.align,
+                                           {entry.label.width, entry.label.height,
+                                            entry.label.ink, entry.label.inkCount}});
+                continue;
+            }
+            drawRank_ = rank;
             DrawEntry(sortList_[drawOrder_[i]]);
         }
+        DrawDeferredLabels();
         rankBase_ += int32_t(count) + 1;
         pass_ = FragmentPass::Immediate;
         return;
@@ -130,6 +141,42 @@ void KRenderer::RunObjects(bool frontToBack) {
             prefetch(i + kObjectAhead, i + kArraysAhead);
         DrawEntry(sortList_[drawOrder_[i]]);
     }
+}
+
+// Labels are many, small and scattered over the frame in depth order, so
+// drawing them in that order waits on memory at nearly every dot of ink.
+// Drawn tile by tile of the frame instead, their pixels are mostly in cache.
+// Each keeps the rank it has in the drawing order, and frames drawn front to
+// back do not depend on the order, so the picture is the same.
+void KRenderer::DrawDeferredLabels() {
+    constexpr int kTileShift = 5;
+    const int across = (surfaceWidth_ >> kTileShift) + 1;
+    const int down = (surfaceHeight_ >> kTileShift) + 1;
+    const auto cell = [](float at, int extent, int cells) {
+        if (!(at >= 0.0f))
+            return 0;
+        if (!(at < float(extent)))
+            return cells - 1;
+        return int(at) >> kTileShift;
+    };
+    const auto tileOf = [&](const DeferredLabel& label) {
+        return size_t(cell(label.y, surfaceHeight_, down)) * size_t(across) +
+               size_t(cell(label.x, surfaceWidth_, across));
+    };
+    labelTileStart_.assign(size_t(across) * size_t(down) + 1, 0);
+    for (const DeferredLabel& label : deferredLabels_)
+        ++labelTileStart_[tileOf(label) + 1];
+    for (size_t tile = 1; tile < labelTileStart_.size(); ++tile)
+        labelTileStart_[tile] += labelTileStart_[tile - 1];
+    labelsByTile_.resize(deferredLabels_.size());
+    for (const DeferredLabel& label : deferredLabels_)
+        labelsByTile_[labelTileStart_[tileOf(label)]++] = label;
+    for (const DeferredLabel& label : labelsByTile_) {
+        drawRank_ = label.rank;
+        material_.colour = label.colour;
+        DrawLabelAt({label.x, label.y, label.z, 1.0f}, label.image, label.align);
+    }
+    deferredLabels_.clear();
 }
 
 void KRenderer::MeasureEntry(SortEntry& entry) const {
