@@ -2,17 +2,22 @@
 //
 //   build/release/bench/scene_bench
 //
-// The molecule is synthetic until real large files are read: 50,000 atoms on
-// a cubic lattice 1.5 apart, bonded as chains along x with a cross-link every
-// twentieth atom, which gives the ~1.05 bonds per atom of a protein file's
-// CONECT records. All bonds are single, as CONECT fields mostly are.
+// Two molecules: the real 50,000-atom structure of the shared test files
+// (which has no CONECT records, so no bonds), and a synthetic one with bonds:
+// 50,000 atoms on a cubic lattice 1.5 apart, bonded as chains along x with a
+// cross-link every twentieth atom, which gives the ~1.05 bonds per atom of a
+// protein file's CONECT records. All bonds are single, as CONECT fields
+// mostly are.
 
 #include "SceneAllocationCounter.h"
 
+#include "base/KStr.h"
 #include "molecule/ElementTable.h"
 #include "molecule/KMolecule.h"
+#include "molecule/PdbReader.h"
 #include "scene/KScene3D.h"
 #include "scene/SceneBuilder.h"
+#include "TestData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,10 +63,26 @@ void fillLattice(KMolecule& molecule) {
     }
 }
 
-void buildInMode(benchmark::State& state, int32_t mode) {
+// The real structure; false when the shared files are missing.
+bool readStructure(KMolecule& molecule) {
+    const auto path = quill::test::testDataFile("readers/pdb1tw7_step3_charmm2namd.pdb");
+    if (path.empty())
+        return false;
+    readPdb(molecule, KStr::Utf8(path.string()), nullptr);
+    return molecule.atomCount() > 0;
+}
+
+enum class Source { Lattice, Structure };
+
+void buildInMode(benchmark::State& state, int32_t mode, Source source) {
     fillElementTable();
     KMolecule molecule;
-    fillLattice(molecule);
+    if (source == Source::Lattice) {
+        fillLattice(molecule);
+    } else if (!readStructure(molecule)) {
+        state.SkipWithError("shared test file missing");
+        return;
+    }
     molecule.setDisplayFlags(mode);
     KScene3D scene;
 
@@ -96,16 +117,26 @@ void buildInMode(benchmark::State& state, int32_t mode) {
 }
 
 void BallLine(benchmark::State& state) {
-    buildInMode(state, quill::displayMode::kBallLine);
+    buildInMode(state, quill::displayMode::kBallLine, Source::Lattice);
 }
 
 void BallCylinder(benchmark::State& state) {
-    buildInMode(state, quill::displayMode::kBallCylinder);
+    buildInMode(state, quill::displayMode::kBallCylinder, Source::Lattice);
+}
+
+void StructureBallLine(benchmark::State& state) {
+    buildInMode(state, quill::displayMode::kBallLine, Source::Structure);
+}
+
+void StructureBallCylinder(benchmark::State& state) {
+    buildInMode(state, quill::displayMode::kBallCylinder, Source::Structure);
 }
 
 } // namespace
 
 BENCHMARK(BallLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BallCylinder)->Unit(benchmark::kMillisecond);
+BENCHMARK(StructureBallLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(StructureBallCylinder)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
