@@ -460,6 +460,7 @@ private:
     // between frames.
     std::vector<uint32_t> drawOrder_;
     std::vector<SortEntry> sortedList_;
+    // The entries' depths, in sortList_'s order, gathered during the walk.
     std::vector<float> sortDepths_;
     std::vector<uint64_t> sortScratch_;
     // Labels of a frame drawn front to back, set aside to be drawn last,

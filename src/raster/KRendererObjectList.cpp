@@ -20,6 +20,7 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         return;
     transformStore_.clear();
     sortList_.clear();
+    sortDepths_.clear();
     frameMaterials_.clear();
     sortList_.reserve(size_t(std::max(scene->ObjectCount(), 0)));
     bool opaqueOnly = fillMode_ != kWireFrame;
@@ -55,6 +56,9 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         const bool opaque = referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, entry);
         opaqueOnly = opaqueOnly && opaque;
         sortList_.push_back(entry);
+        // Kept apart as well, for the sort to read without visiting every
+        // entry again.
+        sortDepths_.push_back(entry.index.depth);
     }
     sceneMemory_.resize(walked);
     if (sortObjects_) {
@@ -216,9 +220,6 @@ bool KRenderer::EntryIsHidden(const SortEntry& entry) const {
 // the same scene always draws the same way. The entries stay where they are;
 // drawOrder_ lists them in drawing order.
 void KRenderer::SortFarToNear() {
-    sortDepths_.resize(sortList_.size());
-    for (size_t i = 0; i < sortList_.size(); ++i)
-        sortDepths_[i] = sortList_[i].index.depth;
     quill::orderFarToNear(sortDepths_, drawOrder_, sortScratch_);
     // The entries are laid out in drawing order, so that drawing reads them
     // one after the other (one pass of independent reads here, instead of
