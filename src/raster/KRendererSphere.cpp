@@ -90,7 +90,9 @@ void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre, float scree
     quill::sphere::Shading shading;
     shading.base = DecodeColour(material_.colour);
     shading.unlit = (material_.flags & kUnlitFaceFlag) || model == kUnlitModel;
-    shading.unlitPixel = EncodePixel(shading.base);
+    // Only unlit spheres are coloured with the one pixel.
+    if (shading.unlit)
+        shading.unlitPixel = EncodePixel(shading.base);
     shading.lightX = light2View_.x;
     shading.lightY = light2View_.y;
     shading.lightZ = light2View_.z;
