@@ -32,21 +32,26 @@ void orderFarToNear(std::span<const float> depths, std::vector<uint32_t>& order,
     scratch.resize(2 * count);
     uint64_t* from = scratch.data();
     uint64_t* to = scratch.data() + count;
-    for (size_t i = 0; i < count; ++i)
-        from[i] = uint64_t(farFirstKey(depths[i])) << 32 | uint64_t(i);
+    // The counts of every pass's digits are all taken in the one pass that
+    // makes the keys, rather than each in a pass of its own.
+    std::array<std::array<uint32_t, kDigitCount>, kPasses> start{};
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t key = farFirstKey(depths[i]);
+        from[i] = uint64_t(key) << 32 | uint64_t(i);
+        for (int pass = 0; pass < kPasses; ++pass)
+            ++start[size_t(pass)][(key >> (pass * kDigitBits)) & (kDigitCount - 1)];
+    }
     for (int pass = 0; pass < kPasses; ++pass) {
-        const int shift = 32 + pass * kDigitBits;
-        std::array<uint32_t, kDigitCount> start{};
-        for (size_t i = 0; i < count; ++i)
-            ++start[(from[i] >> shift) & (kDigitCount - 1)];
+        std::array<uint32_t, kDigitCount>& next = start[size_t(pass)];
         uint32_t total = 0;
-        for (uint32_t& slot : start) {
+        for (uint32_t& slot : next) {
             const uint32_t here = slot;
             slot = total;
             total += here;
         }
+        const int shift = 32 + pass * kDigitBits;
         for (size_t i = 0; i < count; ++i)
-            to[start[(from[i] >> shift) & (kDigitCount - 1)]++] = from[i];
+            to[next[(from[i] >> shift) & (kDigitCount - 1)]++] = from[i];
         std::swap(from, to);
     }
     order.resize(count);

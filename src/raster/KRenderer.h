@@ -9,7 +9,6 @@
 #include "raster/KSpanTable.h"
 #include "raster/LabelTextPainter.h"
 #include "scene/KColor3.h"
-#include "scene/KSfsIndex.h"
 #include "scene/KVector4.h"
 
 #include <array>
@@ -254,7 +253,6 @@ private:
         quill::VolumeSourceHelpers helpers;
         int mode = 0;
     };
-    // Where one object's transformed vertices sit in the frame's store.
     // How an object of the frame is drawn: most objects hold one sphere,
     // label or line, read once when the frame begins (so that drawing need
     // not visit the object again); the others run their display list.
@@ -269,25 +267,28 @@ private:
     struct ScreenBox {
         float left, top, right, bottom;
     };
-    struct SortEntry {
-        KSfsIndex index;
-        uint32_t first = 0; // the object's vertices in the frame's store
-        uint32_t count = 0;
+    // One cache line: the frame writes, sorts and reads one entry for each
+    // object, and they are too many to stay in cache.
+    struct alignas(64) SortEntry {
+        float depth = 0.0f; // the object's smallest screen depth
         DrawKind kind = DrawKind::Commands;
         bool inFront = false; // every vertex in front of the near plane
-        // A sphere's material, in frameMaterials_; the words of it that
-        // single commands use, here.
-        uint32_t material = 0;
+        // The words of the material that single commands use.
         uint32_t flags = 0;
         uint32_t colour = 0;
         uint32_t pointParam = 0;
         int32_t translucency = 0;
-        // What each kind of entry needs to be drawn without the object: the
-        // vertices its command names, a label's text as its painter drew it.
-        // Lines and display lists keep the screen box first.
+        // What each kind of entry needs to be drawn: an object that runs its
+        // display list, its vertices in the frame's store; a single command,
+        // the vertices it names (a sphere its centre and its radii, on the
+        // screen and in view space), a label its text as its painter drew it.
+        // Lines and display lists keep their screen box.
         union {
             struct {
+                const KObject3D* object;
                 ScreenBox box;
+                uint32_t first; // the object's vertices in the frame's store
+                uint32_t count;
             } commands;
             struct {
                 ScreenBox box;
@@ -296,7 +297,11 @@ private:
             } line;
             struct {
                 PlacedVertex centre;
-                PlacedVertex surface;
+                float screenRadius;
+                float radius;
+                // A material with lighting coefficients of its own, in
+                // frameMaterials_.
+                uint32_t material;
             } sphere;
             struct {
                 float anchor[3];
@@ -308,11 +313,17 @@ private:
             } label;
         };
     };
+    static_assert(sizeof(SortEntry) == 64);
+    // Where an object's transformed vertices lie in the frame's store.
+    struct VertexRange {
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
     static PlacedVertex placed(const quill::TransformedVertex& vertex);
     static quill::TransformedVertex transformedOf(const PlacedVertex& vertex);
     // Fills an entry's screen box from the object's transformed vertices (as
     // a display list's: PrepareEntry hands it to a line).
-    void MeasureEntry(SortEntry& entry) const;
+    void MeasureEntry(SortEntry& entry, VertexRange vertices) const;
     [[nodiscard]] static const ScreenBox& BoxOf(const SortEntry& entry) {
         return entry.kind == DrawKind::Line ? entry.line.box : entry.commands.box;
     }
@@ -358,7 +369,7 @@ private:
     void SortFarToNear();
     // Reads an object holding a single command into its entry; returns
     // whether the object's fragments all follow the opaque rule.
-    bool PrepareEntry(const KObject3D& object, SortEntry& entry);
+    bool PrepareEntry(const KObject3D& object, SortEntry& entry, VertexRange vertices);
     void DrawEntry(const SortEntry& entry);
 
     // Triangles
@@ -393,12 +404,14 @@ private:
                                const KVector4& centreView);
 
     // Spheres
-    [[nodiscard]] bool SphereRectangle(const KVector4& c, const KVector4& s, int& left, int& right,
+    // The screen radius is the distance from the centre's screen position
+    // to the surface point's.
+    [[nodiscard]] bool SphereRectangle(const KVector4& c, float screenRadius, int& left, int& right,
                                        int& top, int& bottom) const;
     void DrawSphereReference(int centre, int surface, int orientation);
     // The fast way, from the centre's and a surface point's positions.
-    void DrawSphereAt(const quill::TransformedVertex& centre,
-                      const quill::TransformedVertex& surface);
+    // radius is the view-space distance from the centre to the surface.
+    void DrawSphereAt(const quill::TransformedVertex& centre, float screenRadius, float radius);
     void SphereRowByLanes(const quill::sphere::Geometry& g, const quill::sphere::Row& row,
                           const KVector4& centreView);
 
@@ -460,6 +473,7 @@ private:
     // between frames.
     std::vector<uint32_t> drawOrder_;
     std::vector<SortEntry> sortedList_;
+    // The entries' depths, in sortList_'s order, gathered during the walk.
     std::vector<float> sortDepths_;
     std::vector<uint64_t> sortScratch_;
     // Labels of a frame drawn front to back, set aside to be drawn last,

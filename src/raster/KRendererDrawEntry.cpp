@@ -5,6 +5,7 @@
 // list when drawn. Both give the same picture.
 #include "raster/DisplayListCommand.h"
 #include "raster/KRenderer.h"
+#include "raster/RasterMath.h"
 #include "scene/KObject3D.h"
 
 #include "base/KArray.h"
@@ -35,7 +36,7 @@ quill::TransformedVertex KRenderer::transformedOf(const PlacedVertex& vertex) {
 
 namespace {} // namespace
 
-bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
+bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry, VertexRange vertices) {
     entry.kind = DrawKind::Commands;
     if (object.commandCount < 1) {
         entry.kind = DrawKind::Nothing;
@@ -56,26 +57,29 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
         // A sphere whose vertices the object lacks draws nothing.
         const int64_t centre = zeroBased(command.operand[0]);
         const int64_t surface = zeroBased(command.operand[1]);
-        if (centre < 0 || surface < 0 || size_t(centre) >= entry.count ||
-            size_t(surface) >= entry.count) {
+        if (centre < 0 || surface < 0 || size_t(centre) >= vertices.count ||
+            size_t(surface) >= vertices.count) {
             entry.kind = DrawKind::Nothing;
             return true;
         }
         entry.kind = DrawKind::Sphere;
-        entry.sphere.centre = placed(transformStore_[entry.first + size_t(centre)]);
-        entry.sphere.surface = placed(transformStore_[entry.first + size_t(surface)]);
+        const quill::TransformedVertex& at = transformStore_[vertices.first + size_t(centre)];
+        const quill::TransformedVertex& to = transformStore_[vertices.first + size_t(surface)];
+        entry.sphere.centre = placed(at);
+        entry.sphere.screenRadius = quill::distance3(at.screen, to.screen);
+        entry.sphere.radius = quill::distance3(at.view, to.view);
         break;
     }
     case dl::kLine: {
         const int64_t a = zeroBased(command.operand[0]);
         const int64_t b = zeroBased(command.operand[1]);
-        if (a < 0 || b < 0 || size_t(a) >= entry.count || size_t(b) >= entry.count) {
+        if (a < 0 || b < 0 || size_t(a) >= vertices.count || size_t(b) >= vertices.count) {
             entry.kind = DrawKind::Nothing;
             return true;
         }
         entry.kind = DrawKind::Line;
-        const KVector4& from = transformStore_[entry.first + size_t(a)].screen;
-        const KVector4& to = transformStore_[entry.first + size_t(b)].screen;
+        const KVector4& from = transformStore_[vertices.first + size_t(a)].screen;
+        const KVector4& to = transformStore_[vertices.first + size_t(b)].screen;
         const ScreenBox box = entry.commands.box;
         entry.line.box = box;
         entry.line.from[0] = from.x;
@@ -94,10 +98,10 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
             command.operand[4] <= object.labels->Count())
             text = object.labels->Get(command.operand[4]);
         const int64_t anchor = zeroBased(command.operand[0]);
-        if (text && labelPainter_ && anchor >= 0 && size_t(anchor) < entry.count) {
+        if (text && labelPainter_ && anchor >= 0 && size_t(anchor) < vertices.count) {
             const quill::LabelImage image =
                 labelPainter_->LabelText(*text, command.operand[1], command.operand[2]);
-            const KVector4& at = transformStore_[entry.first + size_t(anchor)].screen;
+            const KVector4& at = transformStore_[vertices.first + size_t(anchor)].screen;
             entry.kind = DrawKind::Label;
             entry.label.anchor[0] = at.x;
             entry.label.anchor[1] = at.y;
@@ -118,7 +122,7 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
     entry.pointParam = material.pointParam;
     entry.translucency = material.translucency;
     if (entry.kind == DrawKind::Sphere && ((material.flags >> 8) & 3) != 0) {
-        entry.material = uint32_t(frameMaterials_.size());
+        entry.sphere.material = uint32_t(frameMaterials_.size());
         frameMaterials_.push_back(material);
     }
     if (material.flags & kMarkerFlag)
@@ -127,8 +131,7 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry) {
 }
 
 void KRenderer::DrawEntry(const SortEntry& entry) {
-    const KObject3D* object = entry.index.object;
-    if (!object || entry.kind == DrawKind::Nothing)
+    if (entry.kind == DrawKind::Nothing)
         return;
     // Drawn front to back, lines and triangles hidden behind what is drawn
     // already are passed over, and what they draw may hide what follows.
@@ -136,9 +139,11 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
     if (boxed && pass_ == FragmentPass::FrontToBack && EntryIsHidden(entry))
         return;
     if (entry.kind == DrawKind::Commands) {
-        MakeCurrent(object->vertices.Items(), object->normals.Items(), entry.first, entry.count);
+        const KObject3D* object = entry.commands.object;
+        MakeCurrent(object->vertices.Items(), object->normals.Items(), entry.commands.first,
+                    entry.commands.count);
         RunDisplayList(object);
-        if (pass_ == FragmentPass::FrontToBack && entry.count > 0)
+        if (pass_ == FragmentPass::FrontToBack && entry.commands.count > 0)
             depthTiles_.Refresh(*depth_, int(std::floor(entry.commands.box.left)),
                                 int(std::floor(entry.commands.box.top)),
                                 int(std::ceil(entry.commands.box.right)),
@@ -150,7 +155,7 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
     // Spheres with lighting coefficients of their own need the whole
     // material; the rest only these words.
     if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
-        material_ = frameMaterials_[entry.material];
+        material_ = frameMaterials_[entry.sphere.material];
     } else {
         material_.flags = entry.flags;
         material_.colour = entry.colour;
@@ -162,7 +167,8 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
         // A translucent sphere is blended twice over what lies behind it.
         const int passes = material_.translucency != 0 ? 2 : 1;
         for (int pass = 0; pass < passes; ++pass)
-            DrawSphereAt(transformedOf(entry.sphere.centre), transformedOf(entry.sphere.surface));
+            DrawSphereAt(transformedOf(entry.sphere.centre), entry.sphere.screenRadius,
+                         entry.sphere.radius);
         break;
     }
     case DrawKind::Line:

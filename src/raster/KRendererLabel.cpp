@@ -82,31 +82,27 @@ void KRenderer::DrawLabelAt(const KVector4& anchor, const quill::LabelImage& ima
         }
         return;
     }
-    // Front to back, with ranks (the test of AcceptOpaque), the rows found
-    // once for each row of ink rather than for every dot.
+    // Front to back, with ranks (the test of AcceptOpaque). Most dots lose
+    // to a nearer w, decided by the depth alone; the rank is read only on a
+    // tie. Each dot finds its rows afresh: a label's rows hold few dots, and
+    // following them costs more in mispredicted branches than it saves.
     const int32_t rank = drawRank_;
-    int rowOf = -1;
-    float* depthRow = nullptr;
-    int32_t* rankRow = nullptr;
-    uint32_t* pixelRow = nullptr;
+    const size_t width = size_t(surfaceWidth_);
     for (const quill::LabelInk& dot : ink) {
         const int i = dot.column;
         const int j = dot.row;
         if (!whole && (i >= columns || j >= rows || left + i < 0 || top + j < 0))
             continue;
-        if (j != rowOf) {
-            rowOf = j;
-            depthRow = depth_->Row(top + j);
-            rankRow = depth_->RankRow(top + j);
-            pixelRow = PixelAt(0, top + j);
-        }
         const int x = left + i;
-        float& stored = depthRow[x];
-        int32_t& storedRank = rankRow[x];
-        if (w > stored || (w == stored && rank >= storedRank)) {
+        const int y = top + j;
+        float& stored = depth_->Row(y)[x];
+        if (!(w >= stored))
+            continue;
+        int32_t& storedRank = depth_->RankRow(y)[x];
+        if (w > stored || rank >= storedRank) {
             stored = w;
             storedRank = rank;
-            pixelRow[x] = pixel;
+            pixels_[size_t(surfaceHeight_ - 1 - y) * width + size_t(x)] = pixel;
         }
     }
 }

@@ -20,6 +20,7 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         return;
     transformStore_.clear();
     sortList_.clear();
+    sortDepths_.clear();
     frameMaterials_.clear();
     sortList_.reserve(size_t(std::max(scene->ObjectCount(), 0)));
     bool opaqueOnly = fillMode_ != kWireFrame;
@@ -47,14 +48,21 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
             sceneMemory_.push_back(here);
         ++walked;
         SortEntry entry{};
-        entry.first = uint32_t(transformStore_.size());
-        entry.index = {&object, TransformObject(object)};
-        entry.count = uint32_t(transformStore_.size() - entry.first);
-        MeasureEntry(entry);
+        VertexRange vertices{uint32_t(transformStore_.size()), 0};
+        entry.depth = TransformObject(object);
+        vertices.count = uint32_t(transformStore_.size() - vertices.first);
+        entry.commands.object = &object;
+        entry.commands.first = vertices.first;
+        entry.commands.count = vertices.count;
+        MeasureEntry(entry, vertices);
         // The single command read here is drawn as the display list would.
-        const bool opaque = referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, entry);
+        const bool opaque =
+            referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, entry, vertices);
         opaqueOnly = opaqueOnly && opaque;
         sortList_.push_back(entry);
+        // Kept apart as well, for the sort to read without visiting every
+        // entry again.
+        sortDepths_.push_back(entry.depth);
     }
     sceneMemory_.resize(walked);
     if (sortObjects_) {
@@ -85,24 +93,24 @@ void KRenderer::RunObjects(bool frontToBack) {
             __builtin_prefetch(far + offset);
         const SortEntry& entry = sortList_[drawOrder_[arraysAt]];
         if (entry.kind == DrawKind::Commands) {
-            const auto* bytes = reinterpret_cast<const char*>(entry.index.object);
+            const auto* bytes = reinterpret_cast<const char*>(entry.commands.object);
             for (size_t offset = 0; offset < sizeof(KObject3D); offset += 64)
                 __builtin_prefetch(bytes + offset);
         }
         if (entry.kind == DrawKind::Commands) {
-            __builtin_prefetch(entry.index.object->commands.Items().data());
+            __builtin_prefetch(entry.commands.object->commands.Items().data());
         } else if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
-            __builtin_prefetch(&frameMaterials_[entry.material]);
-            __builtin_prefetch(reinterpret_cast<const char*>(&frameMaterials_[entry.material]) +
-                               64);
+            const KColor3* material = &frameMaterials_[entry.sphere.material];
+            __builtin_prefetch(material);
+            __builtin_prefetch(reinterpret_cast<const char*>(material) + 64);
         }
         // Its transformed vertices, which lie in scene order (the single
         // commands carry theirs).
         if (entry.kind != DrawKind::Commands)
             return;
         const auto* transformed =
-            reinterpret_cast<const char*>(transformStore_.data() + entry.first);
-        const size_t size = entry.count * sizeof(quill::TransformedVertex);
+            reinterpret_cast<const char*>(transformStore_.data() + entry.commands.first);
+        const size_t size = entry.commands.count * sizeof(quill::TransformedVertex);
         for (size_t offset = 0; offset < size && offset < 256; offset += 64)
             __builtin_prefetch(transformed + offset);
     };
@@ -179,15 +187,15 @@ void KRenderer::DrawDeferredLabels() {
     deferredLabels_.clear();
 }
 
-void KRenderer::MeasureEntry(SortEntry& entry) const {
-    if (entry.count == 0)
+void KRenderer::MeasureEntry(SortEntry& entry, VertexRange vertices) const {
+    if (vertices.count == 0)
         return;
-    const quill::TransformedVertex* vertex = transformStore_.data() + entry.first;
+    const quill::TransformedVertex* vertex = transformStore_.data() + vertices.first;
     ScreenBox& box = entry.commands.box;
     box.left = box.right = vertex->screen.x;
     box.top = box.bottom = vertex->screen.y;
     float nearestView = vertex->view.z;
-    for (size_t i = 1; i < entry.count; ++i) {
+    for (size_t i = 1; i < vertices.count; ++i) {
         const KVector4& s = vertex[i].screen;
         box.left = std::min(box.left, s.x);
         box.right = std::max(box.right, s.x);
@@ -202,12 +210,12 @@ void KRenderer::MeasureEntry(SortEntry& entry) const {
 // fragments is nearer than the nearest vertex (by more than rounding), and
 // all lie within the vertices' box (the near plane cuts nothing here).
 bool KRenderer::EntryIsHidden(const SortEntry& entry) const {
-    if (!entry.inFront || !(entry.index.depth > 0.0f))
+    if (!entry.inFront || !(entry.depth > 0.0f))
         return false;
     const ScreenBox& box = BoxOf(entry);
     if (!(box.left > -1e6f && box.right < 1e6f && box.top > -1e6f && box.bottom < 1e6f))
         return false;
-    const float wMost = (1.0f / entry.index.depth) * 1.001f;
+    const float wMost = (1.0f / entry.depth) * 1.001f;
     return depthTiles_.Hides(int(std::floor(box.left)) - 1, int(std::floor(box.top)) - 1,
                              int(std::ceil(box.right)) + 1, int(std::ceil(box.bottom)) + 1, wMost);
 }
@@ -216,9 +224,6 @@ bool KRenderer::EntryIsHidden(const SortEntry& entry) const {
 // the same scene always draws the same way. The entries stay where they are;
 // drawOrder_ lists them in drawing order.
 void KRenderer::SortFarToNear() {
-    sortDepths_.resize(sortList_.size());
-    for (size_t i = 0; i < sortList_.size(); ++i)
-        sortDepths_[i] = sortList_[i].index.depth;
     quill::orderFarToNear(sortDepths_, drawOrder_, sortScratch_);
     // The entries are laid out in drawing order, so that drawing reads them
     // one after the other (one pass of independent reads here, instead of

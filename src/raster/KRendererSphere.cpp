@@ -36,21 +36,21 @@ void KRenderer::DrawSphere(int centre, int surface, int orientation) {
         DrawSphereReference(centre, surface, orientation);
         return;
     }
-    DrawSphereAt(transformed_[size_t(centre)], transformed_[size_t(surface)]);
+    const quill::TransformedVertex& c = transformed_[size_t(centre)];
+    const quill::TransformedVertex& s = transformed_[size_t(surface)];
+    DrawSphereAt(c, quill::distance3(c.screen, s.screen), quill::distance3(c.view, s.view));
 }
 
-void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre,
-                             const quill::TransformedVertex& surface) {
+void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre, float screenRadius,
+                             float radius) {
     if (ViewportIsEmpty())
         return;
     const KVector4& c = centre.screen;
-    const KVector4& s = surface.screen;
     const KVector4& cv = centre.view;
-    const KVector4& sv = surface.view;
     if (c.z < kNearZ || c.z > kFarZ)
         return;
     int left = 0, right = 0, top = 0, bottom = 0;
-    if (!SphereRectangle(c, s, left, right, top, bottom))
+    if (!SphereRectangle(c, screenRadius, left, right, top, bottom))
         return;
 
     quill::sphere::Geometry g;
@@ -63,7 +63,6 @@ void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre,
     g.eyeX = eyeView_.x;
     g.eyeY = eyeView_.y;
     g.eyeZ = eyeView_.z;
-    const float radius = quill::lengthOf(sv.x - cv.x, sv.y - cv.y, sv.z - cv.z);
     const KVector4 o = quill::minus3(eyeView_, cv);
     g.ox = o.x;
     g.oy = o.y;
@@ -91,7 +90,9 @@ void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre,
     quill::sphere::Shading shading;
     shading.base = DecodeColour(material_.colour);
     shading.unlit = (material_.flags & kUnlitFaceFlag) || model == kUnlitModel;
-    shading.unlitPixel = EncodePixel(shading.base);
+    // Only unlit spheres are coloured with the one pixel.
+    if (shading.unlit)
+        shading.unlitPixel = EncodePixel(shading.base);
     shading.lightX = light2View_.x;
     shading.lightY = light2View_.y;
     shading.lightZ = light2View_.z;
@@ -168,9 +169,8 @@ void KRenderer::SphereRowByLanes(const quill::sphere::Geometry& g, const quill::
 
 // The screen rectangle: 1.1 screen radii and one pixel around the centre,
 // limited to the viewport. False when it misses the viewport.
-bool KRenderer::SphereRectangle(const KVector4& c, const KVector4& s, int& left, int& right,
+bool KRenderer::SphereRectangle(const KVector4& c, float screenRadius, int& left, int& right,
                                 int& top, int& bottom) const {
-    const float screenRadius = quill::lengthOf(s.x - c.x, s.y - c.y, s.z - c.z);
     const int r = quill::truncToInt(std::ceil(1.1f * screenRadius) + 1.0f);
     left = quill::truncToInt(c.x - float(r));
     right = quill::truncToInt(c.x + float(r));
@@ -196,10 +196,10 @@ void KRenderer::DrawSphereReference(int centre, int surface, int /*orientation*/
     if (c.z < kNearZ || c.z > kFarZ)
         return;
     int left = 0, right = 0, top = 0, bottom = 0;
-    if (!SphereRectangle(c, s, left, right, top, bottom))
+    if (!SphereRectangle(c, quill::distance3(c, s), left, right, top, bottom))
         return;
 
-    const float radius = quill::lengthOf(sv.x - cv.x, sv.y - cv.y, sv.z - cv.z);
+    const float radius = quill::distance3(cv, sv);
     const KVector4 o = quill::minus3(eyeView_, cv);
     const float c0 = quill::dot3(o, o) - radius * radius;
     const quill::FloatColour base = DecodeColour(material_.colour);

@@ -30,6 +30,11 @@ inline constexpr int kFarOutside = 1 << 28;
     return std::sqrt(x * x + y * y + z * z);
 }
 
+// The distance from a to b, worked out as lengthOf(b - a).
+[[nodiscard]] inline float distance3(const KVector4& a, const KVector4& b) {
+    return lengthOf(b.x - a.x, b.y - a.y, b.z - a.z);
+}
+
 [[nodiscard]] inline float dot3(const KVector4& a, const KVector4& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }

@@ -148,13 +148,12 @@ template <class L> [[gnu::always_inline]] inline typename L::Int inRow(int x0, i
     return (F{} + float(x0) + L::Iota()) <= float(last);
 }
 
-// Every lane of the row has a stored w above the bound: nothing of the
-// sphere shows there.
+// Lanes of the row whose stored w is not above the bound: elsewhere nothing
+// of the sphere can show.
 template <class L>
-[[gnu::always_inline]] inline bool hidden(const Geometry& g, const float* depth, int x0, int last) {
-    using F = typename L::Float;
-    return L::Bits((simd::load<F>(depth) > g.wBound) | ~inRow<L>(x0, last)) ==
-           (1u << L::kCount) - 1;
+[[gnu::always_inline]] inline typename L::Int open(const Geometry& g, typename L::Float stored,
+                                                   int x0, int last) {
+    return ~(stored > g.wBound) & inRow<L>(x0, last);
 }
 
 // Rows are processed in blocks of lanes; the last block of a row may reach
@@ -172,14 +171,16 @@ template <class L>
     bool wrote = false;
     for (int x0 = left; x0 <= right; x0 += L::kCount) {
         float* depth = depthRow + x0;
-        if (hidden<L>(g, depth, x0, right))
+        const F stored = simd::load<F>(depth);
+        const I unhidden = open<L>(g, stored, x0, right);
+        if (!L::Bits(unhidden))
             continue;
+        // Lanes the ray misses, or where the sphere is hidden, need no hit.
         const LaneRays<L> rays = aimRays<L>(g, y, x0);
-        const I aimed = rays.hit & inRow<L>(x0, right);
+        const I aimed = rays.hit & unhidden;
         if (!L::Bits(aimed))
             continue;
         const LaneHits<L> h = hitRays<L>(g, rays);
-        const F stored = simd::load<F>(depth);
         const I storedRank = simd::loadInt<I>(rankRow + x0);
         const I wins = aimed & ((h.w > stored) | ((h.w == stored) & (rank >= storedRank)));
         if (!L::Bits(wins))
