@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
@@ -39,6 +41,23 @@ bool onPath(const std::string& tool) {
         if (!folder.empty() && access((fs::path(folder) / tool).c_str(), X_OK) == 0)
             return true;
     return false;
+}
+
+// The first line written to the descriptor within the limit (without its
+// line end), or what came before the writer closed it or time ran out.
+std::string readLine(int descriptor, std::chrono::milliseconds limit) {
+    std::string line;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd ready{descriptor, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0)
+            continue;
+        char c = 0;
+        if (read(descriptor, &c, 1) != 1 || c == '\n')
+            break;
+        line += c;
+    }
+    return line;
 }
 
 // A child process that is ended (and reaped) with the object.
@@ -144,19 +163,24 @@ protected:
                 GTEST_SKIP()
                     << tool << " is not installed, so the real backend cannot be tried "
                     << "(scripts/install-packages.sh test installs xvfb, xdotool and imagemagick)";
-        display_ = 100 + static_cast<int>(getpid() % 400);
-        while (fs::exists(join("/tmp/.X", display_, "-lock")))
-            ++display_;
+        // Xvfb picks a free display itself and names it on a pipe once it is
+        // ready: two test runs at once never race for one display.
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
         // -noreset keeps the root window's properties when the last client leaves.
         server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", displayName(), "-screen", "0", "800x600x24",
-                                     "-noreset", "-nolisten", "tcp"},
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen",
+                                     "0", "800x600x24", "-noreset", "-nolisten", "tcp"},
             std::vector<std::string>{});
+        close(pipeEnds[1]);
+        const std::string number = readLine(pipeEnds[0], 10s);
+        close(pipeEnds[0]);
         ASSERT_TRUE(server_->started());
-        const fs::path socket = join("/tmp/.X11-unix/X", display_);
-        for (int i = 0; i < 500 && !fs::exists(socket); ++i)
-            std::this_thread::sleep_for(20ms);
-        ASSERT_TRUE(fs::exists(socket)) << "Xvfb did not start";
+        ASSERT_TRUE(!number.empty() && number.size() < 6 &&
+                    number.find_first_not_of("0123456789") == std::string::npos)
+            << "Xvfb did not start (it said \"" << number << "\")";
+        display_ = std::stoi(number);
         folder_ = fs::temp_directory_path() / join("quill-platform-e2e-", getpid());
         fs::create_directories(folder_);
     }
