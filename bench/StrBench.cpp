@@ -8,18 +8,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace {
 
 constexpr size_t kTextBytes = 1 << 20;
+// Import, export and their yardstick also run on a text far larger than the
+// caches, where every byte comes from memory.
+constexpr int64_t kLargeTextBytes = int64_t(64) << 20;
 
 // Printable ASCII, such as the content of file lines.
-std::string AsciiText() {
+std::string AsciiText(size_t bytes = kTextBytes) {
     const std::string line = "ATOM      1  N   MET A   1      11.104   6.134  -6.504  1.00  0.00 ";
     std::string text;
-    while (text.size() + line.size() <= kTextBytes)
+    text.reserve(bytes);
+    while (text.size() + line.size() <= bytes)
         text += line;
     return text;
 }
@@ -50,19 +55,19 @@ void SetBytes(benchmark::State& state, size_t bytes) {
 // ---- the yardstick
 
 void CopyString(benchmark::State& state) {
-    const std::string text = AsciiText();
+    const std::string text = AsciiText(size_t(state.range(0)));
     for (auto _ : state) {
         std::string copy(text);
         benchmark::DoNotOptimize(copy.data());
     }
     SetBytes(state, text.size());
 }
-BENCHMARK(CopyString);
+BENCHMARK(CopyString)->Arg(int64_t(kTextBytes))->Arg(kLargeTextBytes);
 
 // ---- import and export
 
 void FromUtf8Ascii(benchmark::State& state) {
-    const std::string text = AsciiText();
+    const std::string text = AsciiText(size_t(state.range(0)));
     for (auto _ : state) {
         KStr imported;
         imported.FromUtf8(text, KCharSet::Default);
@@ -70,17 +75,17 @@ void FromUtf8Ascii(benchmark::State& state) {
     }
     SetBytes(state, text.size());
 }
-BENCHMARK(FromUtf8Ascii);
+BENCHMARK(FromUtf8Ascii)->Arg(int64_t(kTextBytes))->Arg(kLargeTextBytes);
 
 void ToUtf8Ascii(benchmark::State& state) {
-    const KStr text = KStr::Utf8(AsciiText(), KCharSet::Default);
+    const KStr text = KStr::Utf8(AsciiText(size_t(state.range(0))), KCharSet::Default);
     for (auto _ : state) {
         std::string exported = text.ToUtf8();
         benchmark::DoNotOptimize(exported.data());
     }
     SetBytes(state, size_t(text.Length()));
 }
-BENCHMARK(ToUtf8Ascii);
+BENCHMARK(ToUtf8Ascii)->Arg(int64_t(kTextBytes))->Arg(kLargeTextBytes);
 
 void FromUtf8AsciiLines(benchmark::State& state) {
     const std::string text = AsciiLines();
