@@ -13,6 +13,10 @@ constexpr size_t kScanChunk = 4096;
 // enters a string as itself.
 size_t PrintableAsciiPrefix(const uint8_t* bytes, size_t length);
 
+// Copies the leading run of printable ASCII bytes to `target` (room for
+// `length` bytes) while finding it, in one pass, and returns its length.
+size_t CopyPrintableAsciiPrefix(const uint8_t* bytes, size_t length, uint8_t* target);
+
 // Length of the leading run of ASCII bytes other than the escape byte: stored
 // text that leaves a string as itself.
 size_t PlainAsciiPrefix(const uint8_t* bytes, size_t length);

@@ -366,11 +366,19 @@ int KStr::FromUtf8(std::string_view text, uint8_t preferredSet) {
     Empty();
     // Room for the text as it comes (UTF-8 is rarely shorter stored); the
     // import writes it, so the block is not zeroed first.
-    Room(int(std::min(text.size(), size_t(INT_MAX / 2))));
-    quill::CodePageConverter converter;
-    RunWriter writer(*this);
+    const int room = Room(int(std::min(text.size(), size_t(INT_MAX / 2))));
     const uint8_t* bytes = AsBytes(text.data());
     size_t i = 0;
+    if (asciiAsIs && room > 0) {
+        // Text that starts as printable ASCII (most text) goes into the block
+        // as it is checked: one pass over it instead of a scan and a copy.
+        i = quill::CopyPrintableAsciiPrefix(bytes, std::min(text.size(), size_t(room)),
+                                            MutableBytes() + Length());
+        SetLengthUnchecked(Length() + int(i));
+        AddCount(int(i));
+    }
+    quill::CodePageConverter converter;
+    RunWriter writer(*this);
     while (i < text.size()) {
         const uint8_t byte = bytes[i];
         if (asciiAsIs && byte >= 0x20 && byte < 0x80) {

@@ -97,6 +97,30 @@ TEST(KStrWide, FixedTargetsNeverSplitACharacter) {
     EXPECT_STREQ(utf8.CStr(), "ab");
 }
 
+// Printable ASCII is copied in blocks while it is checked: wherever the
+// first other byte falls (inside a block, on its edges, in the byte tail),
+// the result is that of importing the two parts one after the other, and a
+// fixed buffer keeps exactly what fits.
+TEST(KStrUtf8, AsciiRunsEndAnywhere) {
+    for (size_t run = 0; run <= 140; ++run) {
+        std::string text(run, 'x');
+        for (size_t i = 0; i < run; ++i)
+            text[i] = char(0x20 + (i * 7) % 0x5F);
+        const std::string tail = "\xCE\xB1\tz";
+        KStr imported;
+        EXPECT_EQ(imported.FromUtf8(text + tail, KCharSet::Default), int(run) + 3) << run;
+        KStr joined = KStr::Utf8(text, KCharSet::Default);
+        joined += KStr::Utf8(tail, KCharSet::Default);
+        EXPECT_EQ(imported, joined) << run;
+        EXPECT_EQ(imported.ToUtf8(), text + tail) << run;
+    }
+    char buffer[2 + 100];
+    KStr fixed{std::span<char>(buffer)};
+    const std::string longText(300, 'q');
+    EXPECT_EQ(fixed.FromUtf8(longText, KCharSet::Default), 100);
+    EXPECT_EQ(std::string(fixed.CStr()), std::string(100, 'q'));
+}
+
 // Latin-1, Latin Extended, Greek, Cyrillic, Hebrew, Arabic, Devanagari, Thai,
 // Hangul, kana, half-width katakana, CJK, symbols, a combining mark and an
 // emoji, with a CR LF in the middle.
