@@ -340,12 +340,10 @@ bool WindowSystem::showWindow(WindowHandle handle, ShowCommand command) {
         if (window->isTopLevel()) {
             const bool activate = activates(command) && window->kind != WindowKind::Popup;
             backend_->setVisible(handle, true, activate);
-        }
-        if (window->isTopLevel())
             invalidateTree(handle);
-        else
-            invalidateArea(tree_.topLevelOf(handle),
-                           window->clientRect().offset(tree_.originInTopLevel(handle)));
+        } else {
+            invalidateUnder(*window);
+        }
     }
     if (window->isTopLevel()) {
         if (const auto state = stateOf(command))
@@ -359,14 +357,11 @@ bool WindowSystem::showWindow(WindowHandle handle, ShowCommand command) {
 
 void WindowSystem::hideWindow(WindowRecord& window) {
     const WindowHandle handle = window.handle;
-    const WindowHandle top = tree_.topLevelOf(handle);
-    const Rect area =
-        window.isTopLevel() ? Rect{} : window.clientRect().offset(tree_.originInTopLevel(handle));
     window.visible = false;
     if (window.isTopLevel())
         backend_->setVisible(handle, false, false);
     else
-        invalidateArea(top, area);
+        invalidateUnder(window);
     forgetInputStateIn(handle);
     if (window.isTopLevel() && active_ == handle)
         activateSomeOtherThan(handle);
@@ -543,10 +538,8 @@ void WindowSystem::applyRect(WindowRecord& window, const Rect& rect, bool fromBa
         return;
     const bool moved = old.origin() != rect.origin();
     const bool sized = old.size() != rect.size();
-    if (!window.isTopLevel() && window.visible) {
-        const Point parentOrigin = tree_.originInTopLevel(window.parent);
-        invalidateArea(tree_.topLevelOf(handle), old.offset(parentOrigin));
-    }
+    if (!window.isTopLevel() && window.visible)
+        invalidateUnder(window);
     window.rect = rect;
     if (window.isTopLevel()) {
         if (window.showState == ShowState::Normal)
@@ -560,8 +553,7 @@ void WindowSystem::applyRect(WindowRecord& window, const Rect& rect, bool fromBa
         if (window.isTopLevel() && sized)
             invalidateTree(handle);
         else if (!window.isTopLevel())
-            invalidateArea(tree_.topLevelOf(handle),
-                           window.clientRect().offset(tree_.originInTopLevel(handle)));
+            invalidateUnder(window);
     }
     if (moved)
         sendMessage(handle, msg::Move, 0, packPoint(rect.origin()));

@@ -255,6 +255,9 @@ private:
 
     // input (WindowSystemInput.cpp)
     void handleEvent(const BackendEvent& event);
+    // Notes where the pointer is over a top-level window; false (nothing
+    // noted) when the event names no top-level window.
+    bool notePointer(const BackendEvent& event);
     void handleMouseMove(const BackendEvent& event);
     void handleMouseButton(const BackendEvent& event);
     void handleWheel(const BackendEvent& event);
@@ -274,6 +277,8 @@ private:
     // painting (WindowSystemPaint.cpp)
     void addInvalid(WindowRecord& window, const Rect& clientRect, bool erase);
     void invalidateArea(WindowHandle topLevel, const Rect& surfaceRect);
+    // Marks what a child window covers on its top-level surface for repainting.
+    void invalidateUnder(const WindowRecord& child);
     // Every visible window of the tree, whole, with erase.
     void invalidateTree(WindowHandle root);
     void queuePresent(WindowHandle topLevel, const Rect& surfaceRect);

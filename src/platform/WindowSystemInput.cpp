@@ -169,13 +169,19 @@ uint32_t WindowSystem::mouseKeys() const {
     return keys;
 }
 
-void WindowSystem::handleMouseMove(const BackendEvent& event) {
+bool WindowSystem::notePointer(const BackendEvent& event) {
     const WindowRecord* top = record(event.window);
     if (!top || !top->isTopLevel())
-        return;
+        return false;
     cursorScreen_ = top->rect.origin() + event.position;
     pointerTopLevel_ = event.window;
     pointerClient_ = event.position;
+    return true;
+}
+
+void WindowSystem::handleMouseMove(const BackendEvent& event) {
+    if (!notePointer(event))
+        return;
     const WindowHandle target = mouseTarget(event.window, event.position);
     if (!target || !tree_.isEnabledChain(target))
         return;
@@ -191,12 +197,8 @@ void WindowSystem::handleMouseMove(const BackendEvent& event) {
 }
 
 void WindowSystem::handleMouseButton(const BackendEvent& event) {
-    const WindowRecord* top = record(event.window);
-    if (!top || !top->isTopLevel())
+    if (!notePointer(event))
         return;
-    cursorScreen_ = top->rect.origin() + event.position;
-    pointerTopLevel_ = event.window;
-    pointerClient_ = event.position;
     const ButtonMessages messages = messagesOf(event.button);
     if (event.down)
         physicalKeys_[messages.virtualKey] |= 0x80;
@@ -270,12 +272,8 @@ void WindowSystem::sendParentNotify(WindowHandle child, msg::Id buttonMessage, P
 }
 
 void WindowSystem::handleWheel(const BackendEvent& event) {
-    const WindowRecord* top = record(event.window);
-    if (!top || !top->isTopLevel())
+    if (!notePointer(event))
         return;
-    cursorScreen_ = top->rect.origin() + event.position;
-    pointerTopLevel_ = event.window;
-    pointerClient_ = event.position;
     const WindowHandle target = mouseTarget(event.window, event.position);
     if (!target || !tree_.isEnabledChain(target))
         return;

@@ -86,6 +86,11 @@ bool WindowSystem::updateRect(WindowHandle handle, Rect& rect) const {
     return !rect.isEmpty();
 }
 
+void WindowSystem::invalidateUnder(const WindowRecord& child) {
+    invalidateArea(tree_.topLevelOf(child.handle),
+                   child.rect.offset(tree_.originInTopLevel(child.parent)));
+}
+
 // Whatever is now visible inside a part of a top-level surface (the part a
 // child left or uncovered) must be painted again.
 void WindowSystem::invalidateArea(WindowHandle topLevel, const Rect& surfaceRect) {

@@ -75,7 +75,6 @@ const RealisedFont& FontSystem::realise(const LogicalFont& font, int deviceHeigh
         realised.averageCharWidth = engine_->Measure(*realised.face, U"x").width;
         realised.underline = font.underline;
         realised.strikeOut = font.strikeOut;
-        realised.charSet = font.charSet;
     }
     return fonts_.emplace(key, realised).first->second;
 }

@@ -25,7 +25,6 @@ struct RealisedFont {
     int averageCharWidth = 0;
     bool underline = false;
     bool strikeOut = false;
-    uint8_t charSet = 0;
 
     [[nodiscard]] bool isValid() const { return face != nullptr; }
     [[nodiscard]] int internalLeading() const { return metrics.CellHeight() - emPixels; }

@@ -144,9 +144,7 @@ const FontFace* GlyphEngine::FallbackFor(const FontFace& primary, char32_t chara
 }
 
 TextExtent GlyphEngine::Measure(const FontFace& font, std::u32string_view text) {
-    const TextLayout layout =
-        layOutText(font, text, [this, &font](char32_t c) { return FallbackFor(font, c); });
-    return {layout.advance, font.Metrics().CellHeight()};
+    return {LayOut(font, text).advance, font.Metrics().CellHeight()};
 }
 
 TextLayout GlyphEngine::LayOut(const FontFace& font, std::u32string_view text) {
@@ -156,8 +154,7 @@ TextLayout GlyphEngine::LayOut(const FontFace& font, std::u32string_view text) {
 CoverageMask GlyphEngine::Rasterise(const FontFace& font, std::u32string_view text) {
     if (text.empty())
         return {};
-    const TextLayout layout =
-        layOutText(font, text, [this, &font](char32_t c) { return FallbackFor(font, c); });
+    const TextLayout layout = LayOut(font, text);
     const FontMetrics& metrics = font.Metrics();
 
     // Glyph positions relative to the top-left of the text cell.
