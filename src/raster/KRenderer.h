@@ -314,6 +314,12 @@ private:
         };
     };
     static_assert(sizeof(SortEntry) == 64);
+    // A sphere whose material has lighting coefficients of its own, kept
+    // whole in frameMaterials_.
+    [[nodiscard]] static bool HasOwnMaterial(const SortEntry& entry) {
+        return entry.kind == DrawKind::Sphere &&
+               ((entry.flags >> KColor3::kCoefficientShift) & KColor3::kCoefficientMask) != 0;
+    }
     // Where an object's transformed vertices lie in the frame's store.
     struct VertexRange {
         uint32_t first = 0;
@@ -469,9 +475,8 @@ private:
     std::vector<SortEntry> sortList_;
     // The materials of the single commands read for this frame.
     std::vector<KColor3> frameMaterials_;
-    // The entries in drawing order, and the depth sort's working room, kept
-    // between frames.
-    std::vector<uint32_t> drawOrder_;
+    // The depth sort's order and working room, kept between frames.
+    std::vector<uint32_t> sortOrder_;
     std::vector<SortEntry> sortedList_;
     // The entries' depths, in sortList_'s order, gathered during the walk.
     std::vector<float> sortDepths_;

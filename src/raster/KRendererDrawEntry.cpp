@@ -34,8 +34,6 @@ quill::TransformedVertex KRenderer::transformedOf(const PlacedVertex& vertex) {
             {vertex.screen[0], vertex.screen[1], vertex.screen[2], 1.0f}};
 }
 
-namespace {} // namespace
-
 bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry, VertexRange vertices) {
     entry.kind = DrawKind::Commands;
     if (object.commandCount < 1) {
@@ -121,7 +119,7 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry, VertexRa
     entry.colour = material.colour;
     entry.pointParam = material.pointParam;
     entry.translucency = material.translucency;
-    if (entry.kind == DrawKind::Sphere && ((material.flags >> 8) & 3) != 0) {
+    if (entry.kind == DrawKind::Sphere && material.coefficientSet() != 0) {
         entry.sphere.material = uint32_t(frameMaterials_.size());
         frameMaterials_.push_back(material);
     }
@@ -154,7 +152,7 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
     // only the colour words and flags of their material.
     // Spheres with lighting coefficients of their own need the whole
     // material; the rest only these words.
-    if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
+    if (HasOwnMaterial(entry)) {
         material_ = frameMaterials_[entry.sphere.material];
     } else {
         material_.flags = entry.flags;

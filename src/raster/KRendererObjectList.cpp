@@ -65,13 +65,8 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         sortDepths_.push_back(entry.depth);
     }
     sceneMemory_.resize(walked);
-    if (sortObjects_) {
+    if (sortObjects_)
         SortFarToNear();
-    } else {
-        drawOrder_.resize(sortList_.size());
-        for (size_t i = 0; i < drawOrder_.size(); ++i)
-            drawOrder_[i] = uint32_t(i);
-    }
     RunObjects(opaqueOnly && !referencePath_);
     sortList_.clear();
 }
@@ -88,18 +83,16 @@ void KRenderer::RunObjects(bool frontToBack) {
     const auto prefetch = [this](size_t objectAt, size_t arraysAt) {
         // The entry itself first; then, when it has arrived, an object that
         // runs its display list (material, arrays' headers, counts).
-        const auto* far = reinterpret_cast<const char*>(&sortList_[drawOrder_[objectAt]]);
+        const auto* far = reinterpret_cast<const char*>(&sortList_[objectAt]);
         for (size_t offset = 0; offset < sizeof(SortEntry); offset += 64)
             __builtin_prefetch(far + offset);
-        const SortEntry& entry = sortList_[drawOrder_[arraysAt]];
+        const SortEntry& entry = sortList_[arraysAt];
         if (entry.kind == DrawKind::Commands) {
             const auto* bytes = reinterpret_cast<const char*>(entry.commands.object);
             for (size_t offset = 0; offset < sizeof(KObject3D); offset += 64)
                 __builtin_prefetch(bytes + offset);
-        }
-        if (entry.kind == DrawKind::Commands) {
             __builtin_prefetch(entry.commands.object->commands.Items().data());
-        } else if (entry.kind == DrawKind::Sphere && ((entry.flags >> 8) & 3) != 0) {
+        } else if (HasOwnMaterial(entry)) {
             const KColor3* material = &frameMaterials_[entry.sphere.material];
             __builtin_prefetch(material);
             __builtin_prefetch(reinterpret_cast<const char*>(material) + 64);
@@ -127,7 +120,7 @@ void KRenderer::RunObjects(bool frontToBack) {
             if (i >= kObjectAhead)
                 prefetch(i - kObjectAhead, i - kArraysAhead);
             const int32_t rank = rankBase_ + int32_t(i);
-            const SortEntry& entry = sortList_[drawOrder_[i]];
+            const SortEntry& entry = sortList_[i];
             if (entry.kind == DrawKind::Label) {
                 deferredLabels_.push_back({entry.label.anchor[0], entry.label.anchor[1],
                                            entry.label.anchor[2], rank, entry.colour,
@@ -137,7 +130,7 @@ void KRenderer::RunObjects(bool frontToBack) {
                 continue;
             }
             drawRank_ = rank;
-            DrawEntry(sortList_[drawOrder_[i]]);
+            DrawEntry(entry);
         }
         DrawDeferredLabels();
         rankBase_ += int32_t(count) + 1;
@@ -147,7 +140,7 @@ void KRenderer::RunObjects(bool frontToBack) {
     for (size_t i = 0; i < count; ++i) {
         if (i + kObjectAhead < count)
             prefetch(i + kObjectAhead, i + kArraysAhead);
-        DrawEntry(sortList_[drawOrder_[i]]);
+        DrawEntry(sortList_[i]);
     }
 }
 
@@ -221,17 +214,15 @@ bool KRenderer::EntryIsHidden(const SortEntry& entry) const {
 }
 
 // Largest depth first; objects of equal depth keep their scene order, so
-// the same scene always draws the same way. The entries stay where they are;
-// drawOrder_ lists them in drawing order.
+// the same scene always draws the same way. The entries are moved into
+// drawing order.
 void KRenderer::SortFarToNear() {
-    quill::orderFarToNear(sortDepths_, drawOrder_, sortScratch_);
+    quill::orderFarToNear(sortDepths_, sortOrder_, sortScratch_);
     // The entries are laid out in drawing order, so that drawing reads them
     // one after the other (one pass of independent reads here, instead of
     // waiting on each during drawing).
     sortedList_.resize(sortList_.size());
-    for (size_t i = 0; i < drawOrder_.size(); ++i)
-        sortedList_[i] = sortList_[drawOrder_[i]];
+    for (size_t i = 0; i < sortOrder_.size(); ++i)
+        sortedList_[i] = sortList_[sortOrder_[i]];
     sortList_.swap(sortedList_);
-    for (size_t i = 0; i < drawOrder_.size(); ++i)
-        drawOrder_[i] = uint32_t(i);
 }

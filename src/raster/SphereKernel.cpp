@@ -83,24 +83,6 @@ template <class L>
     return whole;
 }
 
-template <class L>
-[[gnu::always_inline]] inline typename L::Int shade(const Geometry& g, const Shading& s,
-                                                    const LaneHits<L>& h) {
-    using F = typename L::Float;
-    using I = typename L::Int;
-    if (s.unlit)
-        return I{} + int32_t(s.unlitPixel);
-    const F nx = h.hx - g.centreViewX;
-    const F ny = h.hy - g.centreViewY;
-    const F nz = h.hz - g.centreViewZ;
-    F lengths = s.lightLength * L::Sqrt(nx * nx + ny * ny + nz * nz);
-    lengths = lengths == 0.0f ? F{} + 0.00001f : lengths;
-    const F cosine = (s.lightX * nx + s.lightY * ny + s.lightZ * nz) / lengths;
-    const F factor = cosine <= 0.0f ? F{} + s.ambient : s.ambient + cosine * s.diffuse;
-    return encodeChannel<L>(s.base.red * factor) << 16 |
-           encodeChannel<L>(s.base.green * factor) << 8 | encodeChannel<L>(s.base.blue * factor);
-}
-
 // The lit colour of each lane, as LightColour gives it for the common
 // materials (before encoding).
 template <class L> struct LaneColour { typename L::Float red, green, blue; };
@@ -119,6 +101,17 @@ template <class L>
     const F cosine = (s.lightX * nx + s.lightY * ny + s.lightZ * nz) / lengths;
     const F factor = cosine <= 0.0f ? F{} + s.ambient : s.ambient + cosine * s.diffuse;
     return {s.base.red * factor, s.base.green * factor, s.base.blue * factor};
+}
+
+template <class L>
+[[gnu::always_inline]] inline typename L::Int shade(const Geometry& g, const Shading& s,
+                                                    const LaneHits<L>& h) {
+    using I = typename L::Int;
+    if (s.unlit)
+        return I{} + int32_t(s.unlitPixel);
+    const LaneColour<L> c = litColour<L>(g, s, h);
+    return encodeChannel<L>(c.red) << 16 | encodeChannel<L>(c.green) << 8 |
+           encodeChannel<L>(c.blue);
 }
 
 // BlendColour(colour, DecodePixel(old), k) lane by lane, then EncodePixel.

@@ -100,12 +100,10 @@ TEST_P(ReferencePictures, MatchPixelForPixel) {
     const std::vector<uint32_t> drawn = draw(true);
     EXPECT_TRUE(drawn == draw(false)) << "the fast way draws another picture";
     EXPECT_TRUE(drawn == draw(false)) << "a second drawing differs";
-    view.Renderer().SetReferencePath(true);
-    view.Clear(0);
-    view.DrawScene();
 
     const std::filesystem::path reference = kReferenceFolder / (std::string(p.name) + ".png");
     if (std::getenv("QUILL_UPDATE_REFERENCE")) {
+        draw(true);
         ASSERT_TRUE(quill::saveImageFile(view.Picture(), reference.string(), 0));
         GTEST_SKIP() << "wrote " << reference;
     }
