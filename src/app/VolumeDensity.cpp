@@ -52,14 +52,21 @@ double volumeDensitySupport(double /*halfX*/, double /*halfY*/, double halfZ, in
     return (type == 4 || type == 6) ? -1.0 : halfZ;
 }
 
-void volumeDensityBatch(const float* x, const float* y, const float* z, const double* distance,
+// Built twice, for the base instruction set and for AVX2 (chosen when the
+// program loads): the divisions then run four to a vector. The same IEEE
+// operations either way, so the same densities.
+[[gnu::target_clones("avx2", "default")]] void volumeDensityBatch(const float* x, const float* y, const float* z, const double* distance,
                         int count, double /*halfX*/, double /*halfY*/, double halfZ, int type,
                         double* densities) {
     const double b = halfZ;
     switch (type) {
     case 1:
-        for (int i = 0; i < count; ++i)
-            densities[i] = distance[i] < b ? (1.0 - distance[i] / b) * 0.06 : 0.0;
+        // Computed for every sample and then chosen, so that the loop has
+        // no branch and runs on vectors.
+        for (int i = 0; i < count; ++i) {
+            const double inside = (1.0 - distance[i] / b) * 0.06;
+            densities[i] = distance[i] < b ? inside : 0.0;
+        }
         return;
     case 2:
         for (int i = 0; i < count; ++i) {

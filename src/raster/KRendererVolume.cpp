@@ -4,6 +4,7 @@
 #include "raster/FloatSteps.h"
 #include "raster/KRenderer.h"
 #include "raster/RasterMath.h"
+#include "raster/VolumeLaneMarch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,75 +161,6 @@ March marchEverySample(const Sampler& s, float tNear, float tFar, float step, ui
     return march;
 }
 
-// Positions and distances from the centre of four samples, in vectors: the
-// same operations, in the same order, as takeSample's.
-void samplePositions(const Sampler& s, const float* t, float* x, float* y, float* z,
-                     double* distance) {
-    using Float4 = float __attribute__((vector_size(16)));
-    using Double2 = double __attribute__((vector_size(16)));
-    Float4 t4;
-    std::memcpy(&t4, t, sizeof t4);
-    const Float4 px = s.from.x + t4 * s.direction.x;
-    const Float4 py = s.from.y + t4 * s.direction.y;
-    const Float4 pz = s.from.z + t4 * s.direction.z;
-    std::memcpy(x, &px, sizeof px);
-    std::memcpy(y, &py, sizeof py);
-    std::memcpy(z, &pz, sizeof pz);
-    const auto half = [](Float4 v, bool high) {
-        return high ? __builtin_convertvector(__builtin_shufflevector(v, v, 2, 3), Double2)
-                    : __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1), Double2);
-    };
-    for (bool high : {false, true}) {
-        const Double2 dx = half(px, high);
-        const Double2 dy = half(py, high);
-        const Double2 dz = half(pz, high);
-        const Double2 d = __builtin_ia32_sqrtpd(dx * dx + dy * dy + dz * dz);
-        std::memcpy(distance + (high ? 2 : 0), &d, sizeof d);
-    }
-}
-
-// The samples of the stretch [t, leave] in batches: positions, distances
-// and densities a batch at a time, the sum one sample at a time in order.
-// Leaves t after the last sample taken; true when the march became opaque.
-bool takeSampleBatches(const Sampler& s, float& t, float tFar, float step, double leave,
-                       int& samples, March& march, bool& halfSet) {
-    constexpr int kBatch = 16;
-    float ts[kBatch];
-    float x[kBatch];
-    float y[kBatch];
-    float z[kBatch];
-    double distance[kBatch];
-    double density[kBatch];
-    while (t < tFar && samples < kMaxSamples && double(t) <= leave) {
-        int count = 0;
-        for (float u = t;
-             count < kBatch && u < tFar && samples + count < kMaxSamples && double(u) <= leave;
-             u += step)
-            ts[count++] = u;
-        // Whole batches of fixed length run as vector loops; the samples
-        // past `count` repeat the last one and are not used.
-        for (int i = count; i < kBatch; ++i)
-            ts[i] = ts[count - 1];
-        for (int i = 0; i < kBatch; i += 4)
-            samplePositions(s, ts + i, x + i, y + i, z + i, distance + i);
-        s.batch(x, y, z, distance, count, s.box.halfX, s.box.halfY, s.box.halfZ, s.type, density);
-        for (int i = 0; i < count; ++i) {
-            ++samples;
-            march.sum += density[i] * kSampleWeight;
-            if (!halfSet && march.sum >= kHalfOpaque) {
-                march.tHalf = ts[i];
-                halfSet = true;
-            }
-            if (march.sum >= 1.0) {
-                t = ts[i];
-                return true;
-            }
-        }
-        t = ts[count - 1] + step;
-    }
-    return false;
-}
-
 // The same march where the source gives nothing outside [enter, leave]:
 // the samples before and after that stretch are stepped over (counted, and
 // t advanced with the very same additions) without asking the source.
@@ -242,15 +174,11 @@ March marchWithinSupport(const Sampler& s, float tNear, float tFar, float step, 
     int samples = 0;
     float t = quill::advanceFloatSteps(tNear, step, tFar, enter, samples, kMaxSamples);
     bool opaque = false;
-    if (s.batch) {
-        opaque = takeSampleBatches(s, t, tFar, step, leave, samples, march, halfSet);
-    } else {
-        while (t < tFar && samples < kMaxSamples && double(t) <= leave) {
-            ++samples;
-            if ((opaque = takeSample(s, t, march, halfSet, vector, flag)))
-                break;
-            t += step;
-        }
+    while (t < tFar && samples < kMaxSamples && double(t) <= leave) {
+        ++samples;
+        if ((opaque = takeSample(s, t, march, halfSet, vector, flag)))
+            break;
+        t += step;
     }
     if (!opaque)
         t = quill::advanceFloatSteps(t, step, tFar, std::numeric_limits<double>::infinity(),
@@ -336,6 +264,16 @@ void KRenderer::DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
         reachPixels = pixelReach(centreView, support + supportMargin(support), perPixel);
     }
 
+    // Rays of a source with a batch form march four at a time.
+    quill::volume::VolumeLaneMarch lanes({sampler.batch, sampler.box.halfX, sampler.box.halfY,
+                                          sampler.box.halfZ, type, sampler.from, step,
+                                          kMaxSamples});
+    const uint32_t colour = material_.colour;
+    const auto composite = [&](const quill::volume::LaneResult& ray) {
+        CompositeVolumeSample(ray.x, ray.y, depth_->Row(ray.y)[ray.x], ray.sum, ray.tHalf, colour,
+                              sampler.from, ray.direction, centreView);
+    };
+
     for (int y = top; y <= bottom; ++y) {
         int first = left;
         int last = right;
@@ -371,17 +309,24 @@ void KRenderer::DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
                     continue;
                 if (leave < double(tNear) || enter >= double(tFar))
                     continue;
-                march =
-                    marchWithinSupport(sampler, tNear, tFar, step, material_.colour, enter, leave);
+                if (sampler.batch) {
+                    quill::volume::LaneRay ray{x, y, d, 0.0f, tFar, leave, 0};
+                    ray.t = quill::advanceFloatSteps(tNear, step, tFar, enter, ray.samples,
+                                                     kMaxSamples);
+                    lanes.Add(ray, composite);
+                    continue;
+                }
+                march = marchWithinSupport(sampler, tNear, tFar, step, colour, enter, leave);
             } else {
                 if (!intersectBox(sampler.from, d, sampler.box, tNear, tFar))
                     continue;
-                march = marchEverySample(sampler, tNear, tFar, step, material_.colour);
+                march = marchEverySample(sampler, tNear, tFar, step, colour);
             }
             CompositeVolumeSample(x, y, depthRow[x], march.sum, march.tHalf, march.colour,
                                   sampler.from, d, centreView);
         }
     }
+    lanes.FinishAll(composite);
 }
 
 // Blends the box colour over the pixel with the gathered density as
