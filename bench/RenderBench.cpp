@@ -9,6 +9,10 @@
 // the pdb1tw7 boxes), so that frame times can be compared with its
 // (bench/rasmol-compare.sh). QUILL_BENCH_FITTED=1 keeps the zoom the
 // program itself fits instead (60 degrees for all three).
+//
+// Every case draws on one core, as the targets are set; volume boxes, which
+// the renderer shares out among threads, are also timed on every processor
+// ("volume-all-cores").
 #include "app/HeadlessView.h"
 #include "molecule/KMolecule.h"
 
@@ -32,6 +36,7 @@ struct Case {
     int width;
     int height;
     double rasmolZoom;
+    int threads = 1;
 };
 
 // One view per file, kept for every case of it: reading the 100,000-atom
@@ -55,6 +60,7 @@ void frame(benchmark::State& state, Case c) {
         return;
     }
     view->Build(c.displayFlags);
+    view->Renderer().SetThreadCount(c.threads);
     if (!view->SetSize(c.width, c.height)) {
         state.SkipWithError("cannot make the picture");
         return;
@@ -107,6 +113,15 @@ void registerAll() {
         registerCase("50k" + suffix + "/1920x1080", {k50k, m.flags, 1920, 1080, k50kLarge},
                      m.iterations);
     }
+    const int processors = quill::WorkerPool::ProcessorCount();
+    registerCase("11k/volume-all-cores/800x600", {k11k, mode::kVolume, 800, 600, k11kSmall,
+                                                  processors}, 2);
+    registerCase("11k/volume-all-cores/1920x1080", {k11k, mode::kVolume, 1920, 1080, k11kLarge,
+                                                    processors}, 2);
+    registerCase("50k/volume-all-cores/800x600", {k50k, mode::kVolume, 800, 600, k50kSmall,
+                                                  processors}, 2);
+    registerCase("50k/volume-all-cores/1920x1080", {k50k, mode::kVolume, 1920, 1080, k50kLarge,
+                                                    processors}, 2);
     for (const auto& m : modes) {
         if (m.flags != mode::kSphere && m.flags != mode::kBallLine && m.flags != mode::kLineLabel)
             continue;

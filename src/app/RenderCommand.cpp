@@ -30,7 +30,9 @@ const std::string_view kRenderUsage =
     "    --format N           image format 1-9 (bmp, jpg, png, gif, tif, ico, tga,\n"
     "                         pcx, jp2) whatever OUT's extension\n"
     "    --frames N           draw N frames, turning one degree each, save the\n"
-    "                         last and print their times as one JSON line\n";
+    "                         last and print their times as one JSON line\n"
+    "    --threads N          threads that draw volume boxes (default: one per\n"
+    "                         processor; the picture is the same)\n";
 
 namespace {
 
@@ -91,6 +93,8 @@ int render(const RenderOptions& options) {
     }
     if (options.zoom)
         view.SetZoom(*options.zoom);
+    if (options.threads > 0)
+        view.Renderer().SetThreadCount(options.threads);
     ViewCamera& camera = view.Camera();
     camera.SetStereo(options.stereo);
     // Any angle turns into the slider's range.

@@ -11,6 +11,7 @@ namespace {
 // enough that a typing mistake does not ask for gigabytes.
 constexpr int kMaxSide = 16384;
 constexpr int kMaxFrames = 100000;
+constexpr int kMaxThreads = 256;
 
 constexpr std::array<std::pair<std::string_view, int32_t>, 6> kModes{{
     {"sphere", 0x001},
@@ -110,6 +111,9 @@ std::optional<RenderOptions> parseRenderOptions(std::span<const std::string_view
         } else if (option == "--frames") {
             valid = parseNumber(value, options.frames) && options.frames >= 1 &&
                     options.frames <= kMaxFrames;
+        } else if (option == "--threads") {
+            valid = parseNumber(value, options.threads) && options.threads >= 1 &&
+                    options.threads <= kMaxThreads;
         } else {
             error = "unknown option '" + std::string(option) + "' (see --help)";
             return std::nullopt;

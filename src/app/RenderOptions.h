@@ -24,6 +24,7 @@ struct RenderOptions {
     uint32_t background = 0; // colour word 0x00BBGGRR
     int format = 0;          // 1-9, or 0 for the output's extension
     int frames = 0;          // 0: one picture, no timing
+    int threads = 0;         // threads for volume boxes; 0: one per processor
 };
 
 // The display-mode names of the command line and their display flags.

@@ -2,15 +2,18 @@
 
 #include "base/KDIB.h"
 #include "base/KLArray.h"
+#include "base/WorkerPool.h"
 #include "raster/FloatColour.h"
 #include "raster/KClipList.h"
 #include "raster/KDepthBuffer.h"
 #include "raster/KDepthTiles.h"
 #include "raster/KSpanTable.h"
 #include "raster/LabelTextPainter.h"
+#include "raster/VolumeBoxSetUp.h"
 #include "scene/KColor3.h"
 #include "scene/KVector4.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,32 +47,6 @@ struct TransformedVertex {
 // at its world position, the light as set) for triangles and points, view
 // space (the eye at the origin, the light taken to view space) for spheres.
 enum class LightSpace { World, View };
-
-// Density of a volume at one sample: the sample position relative to the box
-// centre (world axes), its distance from the centre, the box's half-lengths,
-// the box colour word (which the function may change), an output vector and
-// flag, the density gathered so far along the ray, and the box type.
-using KVolumeDensityFunction = double (*)(const float position[3], double distance, double halfX,
-                                          double halfY, double halfZ, uint32_t* colour,
-                                          KVector4* vector, uint32_t* flag, double* densitySum,
-                                          int type);
-// Optional companions of a density function, which let the ray march do less
-// for the same picture:
-// - the support: the radius around the box centre beyond which the density
-//   is exactly 0 (and the colour word, vector and flag are left alone) for
-//   this box and type, or a negative value when there is no such bound;
-//   samples that cannot contribute are then skipped;
-// - the batch: the densities of `count` samples at once, each exactly what
-//   the density function gives for it, for a source that never changes the
-//   colour word.
-using KVolumeSupportFunction = double (*)(double halfX, double halfY, double halfZ, int type);
-using KVolumeBatchFunction = void (*)(const float* x, const float* y, const float* z,
-                                      const double* distance, int count, double halfX, double halfY,
-                                      double halfZ, int type, double* densities);
-struct VolumeSourceHelpers {
-    KVolumeSupportFunction support = nullptr;
-    KVolumeBatchFunction batch = nullptr;
-};
 
 } // namespace quill
 
@@ -132,6 +109,9 @@ public:
     // pixel of every primitive computed in full. The picture is the same
     // either way; this exists to prove that the faster way keeps it so.
     void SetReferencePath(bool reference) { referencePath_ = reference; }
+    // How many threads march the rays of volume boxes (at least 1; by
+    // default one per processor). The picture does not depend on it.
+    void SetThreadCount(int threads) { threadCount_ = std::max(threads, 1); }
     // Inclusive pixel bounds; negative starts become 0 and ends beyond the
     // surface its last column or row.
     void SetViewport(int x0, int y0, int x1, int y1);
@@ -405,6 +385,18 @@ private:
     void DrawMarker(int px, int py);
 
     // Volume boxes
+    [[nodiscard]] bool SetUpVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
+                                      const std::array<int, 8>& corners, int slot, int type,
+                                      quill::volume::BoxSetUp& box) const;
+    // Marches the rays of the rows of the box that fall to `part` of
+    // `parts` (all of them for part 0 of 1).
+    void MarchVolumeBox(const quill::volume::BoxSetUp& box, int part, int parts);
+    // Draws the boxes kept back by deferVolumes_, on every worker.
+    void FlushVolumeBoxes() {
+        if (!pendingVolumes_.empty())
+            DrawPendingVolumeBoxes();
+    }
+    void DrawPendingVolumeBoxes();
     void CompositeVolumeSample(int x, int y, float& stored, double sum, float tHalf,
                                uint32_t colour, const KVector4& from, const KVector4& direction,
                                const KVector4& centreView);
@@ -525,4 +517,11 @@ private:
     uint32_t pointColour_ = 0;
     int32_t pointParam_ = 0;
     std::array<VolumeSlot, kVolumeSlotCount> volumeSlots_{};
+    // While objects are drawn in order, consecutive volume boxes are kept
+    // back and drawn together, shared out among the workers; anything else
+    // drawn first has them drawn.
+    bool deferVolumes_ = false;
+    std::vector<quill::volume::BoxSetUp> pendingVolumes_;
+    int threadCount_ = quill::WorkerPool::ProcessorCount();
+    std::unique_ptr<quill::WorkerPool> workers_;
 };

@@ -68,6 +68,8 @@ void KRenderer::RunCommands(const KObject3D& object) {
 
 bool KRenderer::ExecuteCommand(const KObject3D& object, const dl::Command& command) {
     const auto& o = command.operand;
+    if (command.code != dl::kVolumeBox)
+        FlushVolumeBoxes();
     switch (command.code) {
     case dl::kPoint:
         DrawVertexPoint(zeroBased(o[0]));

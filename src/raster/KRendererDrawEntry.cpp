@@ -148,6 +148,7 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
                                 int(std::ceil(entry.commands.box.bottom)));
         return;
     }
+    FlushVolumeBoxes();
     // The single commands carry their vertices, and lines and labels need
     // only the colour words and flags of their material.
     // Spheres with lighting coefficients of their own need the whole

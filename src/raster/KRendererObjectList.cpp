@@ -137,11 +137,14 @@ void KRenderer::RunObjects(bool frontToBack) {
         pass_ = FragmentPass::Immediate;
         return;
     }
+    deferVolumes_ = !referencePath_;
     for (size_t i = 0; i < count; ++i) {
         if (i + kObjectAhead < count)
             prefetch(i + kObjectAhead, i + kArraysAhead);
         DrawEntry(sortList_[i]);
     }
+    FlushVolumeBoxes();
+    deferVolumes_ = false;
 }
 
 // Labels are many, small and scattered over the frame in depth order, so

@@ -22,6 +22,8 @@ constexpr float kZeroLength = 0.0001f;
 constexpr double kSampleWeight = 0.2;
 constexpr double kHalfOpaque = 0.5;
 constexpr double kWritesDepth = 0.2;
+// Rows are shared out among the workers in runs of this many.
+constexpr int kRowsPerShare = 2;
 
 struct Box {
     float halfX, halfY, halfZ;
@@ -207,16 +209,46 @@ double pixelReach(const KVector4& centreView, double reach, double worldPerPixel
 
 void KRenderer::DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
                               const std::array<int, 8>& corners, int slot, int type) {
-    if (!ready_ || slot < 0 || slot >= kVolumeSlotCount || ViewportIsEmpty())
+    quill::volume::BoxSetUp box;
+    if (!SetUpVolumeBox(centre, zEnd, xEnd, yEnd, corners, slot, type, box))
         return;
+    if (deferVolumes_)
+        pendingVolumes_.push_back(box);
+    else
+        MarchVolumeBox(box, 0, 1);
+}
+
+// Boxes in a row of the drawing order touch each pixel in that order
+// whichever rows are drawn first, so the rows are shared out among the
+// workers, each drawing every box over its own rows.
+void KRenderer::DrawPendingVolumeBoxes() {
+    const int parts = std::max(threadCount_, 1);
+    if (parts > 1 && (!workers_ || workers_->Parts() != parts))
+        workers_ = std::make_unique<quill::WorkerPool>(parts);
+    const auto drawRows = [this, parts](int part) {
+        for (const quill::volume::BoxSetUp& box : pendingVolumes_)
+            MarchVolumeBox(box, part, parts);
+    };
+    if (parts > 1)
+        workers_->Run(drawRows);
+    else
+        drawRows(0);
+    pendingVolumes_.clear();
+}
+
+bool KRenderer::SetUpVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
+                               const std::array<int, 8>& corners, int slot, int type,
+                               quill::volume::BoxSetUp& box) const {
+    if (!ready_ || slot < 0 || slot >= kVolumeSlotCount || ViewportIsEmpty())
+        return false;
     const VolumeSlot& source = volumeSlots_[size_t(slot)];
     if (!source.density || source.mode != 0)
-        return;
+        return false;
     if (!HasVertex(centre) || !HasVertex(zEnd) || !HasVertex(xEnd) || !HasVertex(yEnd))
-        return;
+        return false;
     for (int corner : corners)
         if (!HasVertex(corner))
-            return;
+            return false;
 
     int left = quill::kFarOutside, right = -quill::kFarOutside;
     int top = quill::kFarOutside, bottom = -quill::kFarOutside;
@@ -231,50 +263,70 @@ void KRenderer::DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
     }
     if (float(right) < clipXMin_ || float(left) > clipXMax_ || float(bottom) < clipYMin_ ||
         float(top) > clipYMax_)
-        return;
-    left = std::max(left, int(clipXMin_));
-    right = std::min(right, int(clipXMax_));
-    top = std::max(top, int(clipYMin_));
-    bottom = std::min(bottom, int(clipYMax_));
+        return false;
+    box.left = std::max(left, int(clipXMin_));
+    box.right = std::min(right, int(clipXMax_));
+    box.top = std::max(top, int(clipYMin_));
+    box.bottom = std::min(bottom, int(clipYMax_));
 
     const KVector4& o = vertices_[size_t(centre)];
-    Sampler sampler;
-    sampler.density = source.density;
-    sampler.box = {halfLength(vertices_[size_t(xEnd)], o), halfLength(vertices_[size_t(yEnd)], o),
-                   halfLength(vertices_[size_t(zEnd)], o)};
-    sampler.type = type;
-    const float step = sampler.box.halfZ / kStepsPerHalfLength;
-    const KVector4& centreView = transformed_[size_t(centre)].view;
-    const KVector4& centreScreen = transformed_[size_t(centre)].screen;
-    const float centreDepth = centreScreen.z;
-    sampler.from = ViewDirectionToWorld(quill::minus3(eyeView_, centreView));
+    box.density = source.density;
+    box.halfX = halfLength(vertices_[size_t(xEnd)], o);
+    box.halfY = halfLength(vertices_[size_t(yEnd)], o);
+    box.halfZ = halfLength(vertices_[size_t(zEnd)], o);
+    box.type = type;
+    box.step = box.halfZ / kStepsPerHalfLength;
+    box.centreView = transformed_[size_t(centre)].view;
+    box.centreScreen = transformed_[size_t(centre)].screen;
+    box.from = ViewDirectionToWorld(quill::minus3(eyeView_, box.centreView));
+    box.colour = material_.colour;
 
     // Where the source is known to give nothing, rays that never come near
     // the box centre are left out, and samples far from it are stepped over.
-    const double support =
-        source.helpers.support && !referencePath_
-            ? source.helpers.support(sampler.box.halfX, sampler.box.halfY, sampler.box.halfZ, type)
-            : -1.0;
-    sampler.batch = referencePath_ ? nullptr : source.helpers.batch;
-    double reachPixels = -1.0;
-    if (support >= 0.0) {
-        const double perPixel = IsPerspective()
-                                    ? double(invDistance_) * invScale_ * centreDepth * invScale_
-                                    : double(invScale_);
-        reachPixels = pixelReach(centreView, support + supportMargin(support), perPixel);
+    box.support = source.helpers.support && !referencePath_
+                      ? source.helpers.support(box.halfX, box.halfY, box.halfZ, type)
+                      : -1.0;
+    box.batch = referencePath_ ? nullptr : source.helpers.batch;
+    box.reachPixels = -1.0;
+    if (box.support >= 0.0) {
+        const double perPixel =
+            IsPerspective() ? double(invDistance_) * invScale_ * box.centreScreen.z * invScale_
+                            : double(invScale_);
+        box.reachPixels =
+            pixelReach(box.centreView, box.support + supportMargin(box.support), perPixel);
     }
+    return true;
+}
+
+void KRenderer::MarchVolumeBox(const quill::volume::BoxSetUp& box, int part, int parts) {
+    Sampler sampler;
+    sampler.density = box.density;
+    sampler.batch = box.batch;
+    sampler.box = {box.halfX, box.halfY, box.halfZ};
+    sampler.type = box.type;
+    sampler.from = box.from;
+    const float step = box.step;
+    const double support = box.support;
+    const double reachPixels = box.reachPixels;
+    const KVector4& centreView = box.centreView;
+    const KVector4& centreScreen = box.centreScreen;
+    const float centreDepth = centreScreen.z;
+    const int left = box.left;
+    const int right = box.right;
+    const uint32_t colour = box.colour;
 
     // Rays of a source with a batch form march four at a time.
     quill::volume::VolumeLaneMarch lanes({sampler.batch, sampler.box.halfX, sampler.box.halfY,
-                                          sampler.box.halfZ, type, sampler.from, step,
+                                          sampler.box.halfZ, sampler.type, sampler.from, step,
                                           kMaxSamples});
-    const uint32_t colour = material_.colour;
     const auto composite = [&](const quill::volume::LaneResult& ray) {
         CompositeVolumeSample(ray.x, ray.y, depth_->Row(ray.y)[ray.x], ray.sum, ray.tHalf, colour,
                               sampler.from, ray.direction, centreView);
     };
 
-    for (int y = top; y <= bottom; ++y) {
+    for (int y = box.top; y <= box.bottom; ++y) {
+        if ((y / kRowsPerShare) % parts != part)
+            continue;
         int first = left;
         int last = right;
         if (reachPixels >= 0.0) {

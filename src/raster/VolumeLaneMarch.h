@@ -1,8 +1,10 @@
 #pragma once
 
-#include "raster/KRenderer.h"
+#include "raster/VolumeSource.h"
+#include "scene/KVector4.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace quill::volume {

@@ -39,7 +39,8 @@ TEST(RenderOptions, DefaultsAreTheProgramsStart) {
 TEST(RenderOptions, EveryOption) {
     const auto options = parse({"out.x", "--mode", "volume", "--size", "640x480", "--azimuth", "30",
                                 "--elevation", "-45", "--zoom", "12.5", "--stereo", "--background",
-                                "FF8000", "--format", "3", "--frames", "20", "mol.hin"});
+                                "FF8000", "--format", "3", "--frames", "20", "--threads", "3",
+                                "mol.hin"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->displayFlags, 0x008);
     EXPECT_EQ(options->width, 640);
@@ -51,6 +52,7 @@ TEST(RenderOptions, EveryOption) {
     EXPECT_EQ(options->background, 0x0080FFu); // red in the low byte
     EXPECT_EQ(options->format, 3);
     EXPECT_EQ(options->frames, 20);
+    EXPECT_EQ(options->threads, 3);
     for (const auto& [name, flags] :
          std::vector<std::pair<std::string_view, int32_t>>{{"sphere", 0x001},
                                                            {"line-label", 0x700},
@@ -77,6 +79,7 @@ TEST(RenderOptions, MistakesAreNamed) {
         {{"out.png", "--background", "12345G", "a.pdb"}, "12345G"},
         {{"out.png", "--format", "10", "a.pdb"}, "10"},
         {{"out.png", "--frames", "0", "a.pdb"}, "--frames"},
+        {{"out.png", "--threads", "0", "a.pdb"}, "--threads"},
         {{"out.png", "--zoom", "90", "a.pdb"}, "--zoom"},
         {{"out.png", "a.pdb", "--azimuth"}, "needs a value"},
         {{"out.png", "--spin", "a.pdb"}, "unknown option"},

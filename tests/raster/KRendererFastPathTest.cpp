@@ -125,6 +125,8 @@ protected:
         renderer.SetProjection(c.projection);
         renderer.SetSortObjects(true);
         renderer.SetReferencePath(reference);
+        // Volume boxes drawn by three workers, rows shared out among them.
+        renderer.SetThreadCount(reference ? 1 : 3);
         renderer.SetVolumeSource(0, cloud, 0, {cloudSupport, cloudBatch});
         const KVector4 light{300, -500, 700, 1};
         renderer.SetLights(light, light);
