@@ -42,7 +42,7 @@ HeadlessView::HeadlessView(std::string_view atomsIni) {
     renderer_.SetFillMode(KRenderer::kFilled);
     renderer_.SetSortObjects(true);
     renderer_.SetVolumeSource(0, volumeDensitySource, 0,
-                              {volumeDensitySupport, volumeDensityBatch});
+                              {volumeDensitySupport, volumeDensityBatch, volumeDensityFalloff});
 }
 
 HeadlessView::~HeadlessView() {

@@ -2,12 +2,19 @@
 
 #include <cmath>
 
+namespace {
+
+// Kind 1: a density falling off linearly from the centre to the radius.
+constexpr double kLinearFalloff = 0.06;
+
+} // namespace
+
 double VolumeDensity(double x, double y, double z, double a, double b, KVector4* vector,
                      uint32_t* flag, int kind) {
     const bool inside = a < b;
     switch (kind) {
     case 1:
-        return inside ? (1.0 - a / b) * 0.06 : 0.0;
+        return inside ? (1.0 - a / b) * kLinearFalloff : 0.0;
     case 2: {
         if (!inside)
             return 0.0;
@@ -48,6 +55,10 @@ double volumeDensitySource(const float position[3], double distance, double /*ha
                          type);
 }
 
+double volumeDensityFalloff(double /*halfX*/, double /*halfY*/, double /*halfZ*/, int type) {
+    return type == 1 ? kLinearFalloff : -1.0;
+}
+
 double volumeDensitySupport(double /*halfX*/, double /*halfY*/, double halfZ, int type) {
     return (type == 4 || type == 6) ? -1.0 : halfZ;
 }
@@ -64,7 +75,7 @@ double volumeDensitySupport(double /*halfX*/, double /*halfY*/, double halfZ, in
         // Computed for every sample and then chosen, so that the loop has
         // no branch and runs on vectors.
         for (int i = 0; i < count; ++i) {
-            const double inside = (1.0 - distance[i] / b) * 0.06;
+            const double inside = (1.0 - distance[i] / b) * kLinearFalloff;
             densities[i] = distance[i] < b ? inside : 0.0;
         }
         return;

@@ -29,6 +29,10 @@ double volumeDensitySource(const float position[3], double distance, double half
 // Where VolumeDensity is 0 for a box: beyond the radius for every kind but
 // 4 and 6, which have no bound (-1).
 double volumeDensitySupport(double halfX, double halfY, double halfZ, int type);
+// The fall-off coefficient of the kinds whose density is linear in the
+// distance inside the radius: 0.06 for kind 1 (what the scene builder
+// writes), -1 for the others.
+double volumeDensityFalloff(double halfX, double halfY, double halfZ, int type);
 // volumeDensitySource for many samples at once, with the same arithmetic, in
 // loops the compiler can run on vectors.
 void volumeDensityBatch(const float* x, const float* y, const float* z, const double* distance,

@@ -397,7 +397,7 @@ private:
             DrawPendingVolumeBoxes();
     }
     void DrawPendingVolumeBoxes();
-    void CompositeVolumeSample(int x, int y, float& stored, double sum, float tHalf,
+    bool CompositeVolumeSample(int x, int y, float& stored, double low, double high, float tHalf,
                                uint32_t colour, const KVector4& from, const KVector4& direction,
                                const KVector4& centreView);
 

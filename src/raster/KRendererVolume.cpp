@@ -163,18 +163,17 @@ March marchEverySample(const Sampler& s, float tNear, float tFar, float step, ui
     return march;
 }
 
-// The same march where the source gives nothing outside [enter, leave]:
-// the samples before and after that stretch are stepped over (counted, and
-// t advanced with the very same additions) without asking the source.
-March marchWithinSupport(const Sampler& s, float tNear, float tFar, float step, uint32_t colour,
-                         double enter, double leave) {
+// The march from a sample at t on (`samples` already counted), where the
+// source gives nothing after `leave`: the samples after it are stepped over
+// (counted, and t advanced with the very same additions) without asking
+// the source.
+March marchFrom(const Sampler& s, float t, int samples, float tFar, float step, uint32_t colour,
+                double leave) {
     March march;
     march.colour = colour;
     KVector4 vector{};
     uint32_t flag = 0;
     bool halfSet = false;
-    int samples = 0;
-    float t = quill::advanceFloatSteps(tNear, step, tFar, enter, samples, kMaxSamples);
     bool opaque = false;
     while (t < tFar && samples < kMaxSamples && double(t) <= leave) {
         ++samples;
@@ -188,6 +187,15 @@ March marchWithinSupport(const Sampler& s, float tNear, float tFar, float step, 
     if (!halfSet)
         march.tHalf = t;
     return march;
+}
+
+// The same march where the source gives nothing outside [enter, leave]:
+// the samples before that stretch are stepped over as well.
+March marchWithinSupport(const Sampler& s, float tNear, float tFar, float step, uint32_t colour,
+                         double enter, double leave) {
+    int samples = 0;
+    const float t = quill::advanceFloatSteps(tNear, step, tFar, enter, samples, kMaxSamples);
+    return marchFrom(s, t, samples, tFar, step, colour, leave);
 }
 
 // How far from the pixel of the box centre a ray can still come within
@@ -287,6 +295,9 @@ bool KRenderer::SetUpVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
                       ? source.helpers.support(box.halfX, box.halfY, box.halfZ, type)
                       : -1.0;
     box.batch = referencePath_ ? nullptr : source.helpers.batch;
+    box.falloff = source.helpers.falloff && box.batch
+                      ? source.helpers.falloff(box.halfX, box.halfY, box.halfZ, type)
+                      : -1.0;
     box.reachPixels = -1.0;
     if (box.support >= 0.0) {
         const double perPixel =
@@ -315,13 +326,26 @@ void KRenderer::MarchVolumeBox(const quill::volume::BoxSetUp& box, int part, int
     const int right = box.right;
     const uint32_t colour = box.colour;
 
-    // Rays of a source with a batch form march four at a time.
+    // Rays of a source with a batch form march four at a time. A ray whose
+    // bounded sum leaves its pixel in doubt is marched again, exactly.
     quill::volume::VolumeLaneMarch lanes({sampler.batch, sampler.box.halfX, sampler.box.halfY,
                                           sampler.box.halfZ, sampler.type, sampler.from, step,
-                                          kMaxSamples});
-    const auto composite = [&](const quill::volume::LaneResult& ray) {
-        CompositeVolumeSample(ray.x, ray.y, depth_->Row(ray.y)[ray.x], ray.sum, ray.tHalf, colour,
-                              sampler.from, ray.direction, centreView);
+                                          kMaxSamples, box.falloff});
+    const auto composite = [&](const quill::volume::LaneResult& result) {
+        const quill::volume::LaneRay& ray = result.ray;
+        float& stored = depth_->Row(ray.y)[ray.x];
+        if (!result.unsure) {
+            const double low = result.opaque ? 1.0 : result.sum - result.error;
+            const double high = result.opaque ? 1.0 : result.sum + result.error;
+            if (CompositeVolumeSample(ray.x, ray.y, stored, low, high, result.tHalf, colour,
+                                      sampler.from, ray.direction, centreView))
+                return;
+        }
+        Sampler exact = sampler;
+        exact.direction = ray.direction;
+        const March march = marchFrom(exact, ray.t, ray.samples, ray.tFar, step, colour, ray.leave);
+        CompositeVolumeSample(ray.x, ray.y, stored, march.sum, march.sum, march.tHalf,
+                              march.colour, sampler.from, ray.direction, centreView);
     };
 
     for (int y = box.top; y <= box.bottom; ++y) {
@@ -374,37 +398,58 @@ void KRenderer::MarchVolumeBox(const quill::volume::BoxSetUp& box, int part, int
                     continue;
                 march = marchEverySample(sampler, tNear, tFar, step, colour);
             }
-            CompositeVolumeSample(x, y, depthRow[x], march.sum, march.tHalf, march.colour,
-                                  sampler.from, d, centreView);
+            CompositeVolumeSample(x, y, depthRow[x], march.sum, march.sum, march.tHalf,
+                                  march.colour, sampler.from, d, centreView);
         }
     }
     lanes.FinishAll(composite);
 }
 
 // Blends the box colour over the pixel with the gathered density as
-// opacity, at the depth of half opacity.
-void KRenderer::CompositeVolumeSample(int x, int y, float& stored, double sum, float tHalf,
-                                      uint32_t colour, const KVector4& from,
+// opacity, at the depth of half opacity. The sum may be known only to lie
+// in [low, high]; every step below is monotonic in it, so when both ends
+// give the same pixel and depth, so does the sum itself. When they do not,
+// nothing is changed and the result is false.
+//
+// Each channel is old + alpha (mine - old), the blend of the formula
+// (1 - alpha) old + alpha mine written so that a colour blended over
+// itself stays exactly the same (the other form can lose one step to
+// rounding) and so that it never decreases as alpha grows.
+bool KRenderer::CompositeVolumeSample(int x, int y, float& stored, double low, double high,
+                                      float tHalf, uint32_t colour, const KVector4& from,
                                       const KVector4& direction, const KVector4& centreView) {
-    const double alpha = std::min(sum, 1.0);
     const KVector4 half{from.x + tHalf * direction.x, from.y + tHalf * direction.y,
                         from.z + tHalf * direction.z, 1.0f};
     const KVector4 halfView = WorldDirectionToView(half);
     const float w = 1.0f / (scale_ * (halfView.z + centreView.z));
     if (stored > w)
-        return;
-    if (alpha > kWritesDepth)
-        stored = w;
+        return true;
+    const double alphaLow = std::min(low, 1.0);
+    const double alphaHigh = std::min(high, 1.0);
+    const bool writesDepth = alphaLow > kWritesDepth;
     // trunc(alpha x 255) >= 1; also false for an alpha that is not a number.
-    if (!(alpha * 255.0 >= 1.0))
-        return;
+    const bool blends = alphaLow * 255.0 >= 1.0;
+    if (writesDepth != (alphaHigh > kWritesDepth) || blends != (alphaHigh * 255.0 >= 1.0))
+        return false;
     uint32_t* pixel = PixelAt(x, y);
-    const auto blend = [alpha](uint32_t old, uint32_t mine) {
-        const double value = (1.0 - alpha) * double(old) + alpha * double(mine);
-        return uint32_t(std::clamp(int(value), 0, 255));
-    };
-    const uint32_t red = blend((*pixel >> 16) & 0xFF, colour & 0xFF);
-    const uint32_t green = blend((*pixel >> 8) & 0xFF, (colour >> 8) & 0xFF);
-    const uint32_t blue = blend(*pixel & 0xFF, (colour >> 16) & 0xFF);
-    *pixel = red << 16 | green << 8 | blue;
+    uint32_t blended = *pixel;
+    if (blends) {
+        const auto channel = [](double alpha, uint32_t old, uint32_t mine) {
+            const double value = double(old) + alpha * (double(mine) - double(old));
+            return uint32_t(std::clamp(int(value), 0, 255));
+        };
+        const uint32_t old[3] = {(*pixel >> 16) & 0xFF, (*pixel >> 8) & 0xFF, *pixel & 0xFF};
+        const uint32_t mine[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};
+        blended = 0;
+        for (int i = 0; i < 3; ++i) {
+            const uint32_t value = channel(alphaLow, old[i], mine[i]);
+            if (value != channel(alphaHigh, old[i], mine[i]))
+                return false;
+            blended = blended << 8 | value;
+        }
+    }
+    if (writesDepth)
+        stored = w;
+    *pixel = blended;
+    return true;
 }

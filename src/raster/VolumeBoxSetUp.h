@@ -12,6 +12,7 @@ namespace quill::volume {
 struct BoxSetUp {
     KVolumeDensityFunction density = nullptr;
     KVolumeBatchFunction batch = nullptr; // null: one sample at a time
+    double falloff = -1.0; // k of a linear fall-off, negative: none
     float halfX = 0.0f, halfY = 0.0f, halfZ = 0.0f;
     int type = 0;
     float step = 0.0f;

@@ -25,13 +25,21 @@ using KVolumeDensityFunction = double (*)(const float position[3], double distan
 // - the batch: the densities of `count` samples at once, each exactly what
 //   the density function gives for it, for a source that never changes the
 //   colour word.
+// - the fall-off: k >= 0 when the density function is exactly
+//   `d < halfZ ? (1.0 - d / halfZ) * k : 0.0` for this box and type (and
+//   leaves the colour word, vector and flag alone), negative otherwise; the
+//   march may then bound its sums instead of adding every sample exactly,
+//   falling back to the exact sum wherever the bound leaves the pixel in
+//   doubt.
 using KVolumeSupportFunction = double (*)(double halfX, double halfY, double halfZ, int type);
+using KVolumeFalloffFunction = double (*)(double halfX, double halfY, double halfZ, int type);
 using KVolumeBatchFunction = void (*)(const float* x, const float* y, const float* z,
                                       const double* distance, int count, double halfX, double halfY,
                                       double halfZ, int type, double* densities);
 struct VolumeSourceHelpers {
     KVolumeSupportFunction support = nullptr;
     KVolumeBatchFunction batch = nullptr;
+    KVolumeFalloffFunction falloff = nullptr;
 };
 
 } // namespace quill

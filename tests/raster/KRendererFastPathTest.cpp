@@ -31,6 +31,11 @@ double cloudSupport(double, double, double halfZ, int) {
     return halfZ;
 }
 
+// The cloud is a linear fall-off: the march may bound its sums instead.
+double cloudFalloff(double, double, double, int) {
+    return 0.06;
+}
+
 void cloudBatch(const float* x, const float* y, const float* z, const double* distance, int count,
                 double halfX, double halfY, double halfZ, int type, double* densities) {
     for (int i = 0; i < count; ++i) {
@@ -50,6 +55,7 @@ struct Case {
     int32_t mode;
     int projection;
     bool stereo;
+    bool falloff = false; // the volume source declares its linear fall-off
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -127,7 +133,8 @@ protected:
         renderer.SetReferencePath(reference);
         // Volume boxes drawn by three workers, rows shared out among them.
         renderer.SetThreadCount(reference ? 1 : 3);
-        renderer.SetVolumeSource(0, cloud, 0, {cloudSupport, cloudBatch});
+        renderer.SetVolumeSource(0, cloud, 0,
+                                 {cloudSupport, cloudBatch, c.falloff ? cloudFalloff : nullptr});
         const KVector4 light{300, -500, 700, 1};
         renderer.SetLights(light, light);
         Picture picture;
@@ -186,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"BallCylinder", kBallCylinder, KRenderer::kParallel, false},
                     Case{"Translucent", kTranslucent, KRenderer::kParallel, false},
                     Case{"Volume", kVolume, KRenderer::kParallel, false},
-                    Case{"VolumePerspective", kVolume, KRenderer::kPerspective, false}),
+                    Case{"VolumePerspective", kVolume, KRenderer::kPerspective, false},
+                    Case{"VolumeBounded", kVolume, KRenderer::kParallel, false, true},
+                    Case{"VolumeBoundedPerspectiveStereo", kVolume, KRenderer::kPerspective, true,
+                         true}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

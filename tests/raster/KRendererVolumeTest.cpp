@@ -114,6 +114,18 @@ TEST_F(KRendererVolume, FaintRaysBlendWithoutDepthAndDenserOnesWriteIt) {
     EXPECT_NEAR(renderer.GetDepth(20, 15), 1.0f / 8.0f, 0.01f);
 }
 
+TEST_F(KRendererVolume, AColourBlendedOverItselfStaysTheSame) {
+    // With alpha = 0.3, (1 - alpha) x c + alpha x c falls just short of c
+    // in doubles for these channels and would truncate to c - 1.
+    renderer.SetVolumeSource(3, firstSampleOnly, 0);
+    const int box = AddBox(20, 15, 5, 3);
+    UseVertices();
+    renderer.SetMaterial(PlainMaterial(0x3A2E17));
+    SetPixelWord(20, 15, 0x00172E3A);
+    Box(box, 3, 30);
+    EXPECT_EQ(Pixel(20, 15), 0x00172E3Au);
+}
+
 TEST_F(KRendererVolume, HiddenBoxesAndEmptySlotsDrawNothing) {
     renderer.SetVolumeSource(0, cloud, 0);
     const int box = AddBox(20, 15, 5, 3);
