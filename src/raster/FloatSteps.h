@@ -16,4 +16,9 @@ namespace quill {
 // volume boxes, which steps over long stretches of empty samples.
 float advanceFloatSteps(float t, float step, float end, double limit, int& count, int maxCount);
 
+// The same loop, writing every value of t it steps from to `values` (room
+// for maxCount - count of them), in order.
+float listFloatSteps(float t, float step, float end, double limit, int& count, int maxCount,
+                     float* values);
+
 } // namespace quill

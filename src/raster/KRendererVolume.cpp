@@ -3,6 +3,7 @@
 // add up to the opacity with which the box colour is blended over the frame.
 #include "raster/FloatSteps.h"
 #include "raster/KRenderer.h"
+#include "raster/LinearFalloffMarch.h"
 #include "raster/RasterMath.h"
 #include "raster/VolumeLaneMarch.h"
 
@@ -189,15 +190,6 @@ March marchFrom(const Sampler& s, float t, int samples, float tFar, float step, 
     return march;
 }
 
-// The same march where the source gives nothing outside [enter, leave]:
-// the samples before that stretch are stepped over as well.
-March marchWithinSupport(const Sampler& s, float tNear, float tFar, float step, uint32_t colour,
-                         double enter, double leave) {
-    int samples = 0;
-    const float t = quill::advanceFloatSteps(tNear, step, tFar, enter, samples, kMaxSamples);
-    return marchFrom(s, t, samples, tFar, step, colour, leave);
-}
-
 // How far from the pixel of the box centre a ray can still come within
 // `reach` of the centre: rays through pixels farther out miss that sphere.
 // The ray through a pixel passes the point Q = C + delta of the centre's
@@ -326,27 +318,18 @@ void KRenderer::MarchVolumeBox(const quill::volume::BoxSetUp& box, int part, int
     const int right = box.right;
     const uint32_t colour = box.colour;
 
-    // Rays of a source with a batch form march four at a time. A ray whose
-    // bounded sum leaves its pixel in doubt is marched again, exactly.
+    // Rays of a source with a batch form march four at a time.
     quill::volume::VolumeLaneMarch lanes({sampler.batch, sampler.box.halfX, sampler.box.halfY,
                                           sampler.box.halfZ, sampler.type, sampler.from, step,
-                                          kMaxSamples, box.falloff});
-    const auto composite = [&](const quill::volume::LaneResult& result) {
-        const quill::volume::LaneRay& ray = result.ray;
-        float& stored = depth_->Row(ray.y)[ray.x];
-        if (!result.unsure) {
-            const double low = result.opaque ? 1.0 : result.sum - result.error;
-            const double high = result.opaque ? 1.0 : result.sum + result.error;
-            if (CompositeVolumeSample(ray.x, ray.y, stored, low, high, result.tHalf, colour,
-                                      sampler.from, ray.direction, centreView))
-                return;
-        }
-        Sampler exact = sampler;
-        exact.direction = ray.direction;
-        const March march = marchFrom(exact, ray.t, ray.samples, ray.tFar, step, colour, ray.leave);
-        CompositeVolumeSample(ray.x, ray.y, stored, march.sum, march.sum, march.tHalf,
-                              march.colour, sampler.from, ray.direction, centreView);
+                                          kMaxSamples});
+    const auto composite = [&](const quill::volume::LaneResult& ray) {
+        CompositeVolumeSample(ray.x, ray.y, depth_->Row(ray.y)[ray.x], ray.sum, ray.sum,
+                              ray.tHalf, colour, sampler.from, ray.direction, centreView);
     };
+    // Rays through a linear fall-off have their sums bounded; where the
+    // bound leaves the pixel in doubt they are marched exactly.
+    const quill::volume::LinearFalloffBox linear{sampler.from, step, kMaxSamples, box.halfZ,
+                                                 box.falloff};
 
     for (int y = box.top; y <= box.bottom; ++y) {
         if ((y / kRowsPerShare) % parts != part)
@@ -385,14 +368,21 @@ void KRenderer::MarchVolumeBox(const quill::volume::BoxSetUp& box, int part, int
                     continue;
                 if (leave < double(tNear) || enter >= double(tFar))
                     continue;
-                if (sampler.batch) {
-                    quill::volume::LaneRay ray{x, y, d, 0.0f, tFar, leave, 0};
-                    ray.t = quill::advanceFloatSteps(tNear, step, tFar, enter, ray.samples,
-                                                     kMaxSamples);
-                    lanes.Add(ray, composite);
+                int samples = 0;
+                const float t =
+                    quill::advanceFloatSteps(tNear, step, tFar, enter, samples, kMaxSamples);
+                if (box.falloff >= 0.0) {
+                    const quill::volume::BoundedSum bounded =
+                        quill::volume::marchLinearFalloff(linear, {d, t, samples, tFar, leave});
+                    if (!bounded.unsure &&
+                        CompositeVolumeSample(x, y, depthRow[x], bounded.low, bounded.high,
+                                              bounded.tHalf, colour, sampler.from, d, centreView))
+                        continue;
+                } else if (sampler.batch) {
+                    lanes.Add({x, y, d, t, tFar, leave, samples}, composite);
                     continue;
                 }
-                march = marchWithinSupport(sampler, tNear, tFar, step, colour, enter, leave);
+                march = marchFrom(sampler, t, samples, tFar, step, colour, leave);
             } else {
                 if (!intersectBox(sampler.from, d, sampler.box, tNear, tFar))
                     continue;

@@ -2,7 +2,6 @@
 
 #include "raster/FloatSteps.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -50,17 +49,12 @@ struct Avx {
 };
 
 // Positions, distances and densities of the next kSteps samples of every
-// lane (lane-minor), and the t of each step: the source's own densities
-// from its batch, or, for a linear fall-off, densities worked out here in
-// single precision from the very same sample positions.
+// lane (lane-minor), and the t of each step.
 template <class S>
-[[gnu::always_inline]] inline void sampleAhead(const BoxMarch& box,
-                                               const VolumeLaneMarch::Bounds& bounds,
-                                               const VolumeLaneMarch::Lanes& s, Double4* ts,
-                                               double* densities) {
+[[gnu::always_inline]] inline void sampleAhead(const BoxMarch& box, const VolumeLaneMarch::Lanes& s,
+                                               Double4* ts, double* densities) {
     alignas(32) float x[kBatch], y[kBatch], z[kBatch];
     alignas(32) double distance[kBatch];
-    const bool bounded = box.falloff >= 0.0;
     const Float4 dx = load<Float4>(s.dx), dy = load<Float4>(s.dy), dz = load<Float4>(s.dz);
     Float4 t = load<Float4>(s.t);
     for (int k = 0; k < kSteps; ++k) {
@@ -68,109 +62,60 @@ template <class S>
         const Float4 px = box.from.x + t * dx;
         const Float4 py = box.from.y + t * dy;
         const Float4 pz = box.from.z + t * dz;
-        t = t + box.step;
-        if (bounded) {
-            const Float4 q = __builtin_ia32_sqrtps(px * px + py * py + pz * pz) *
-                             bounds.inverseRadius;
-            const Float4 rest = q < 1.0f ? 1.0f - q : Float4{};
-            store(densities + k * kLanes, toDouble(rest) * box.falloff);
-            continue;
-        }
         store(x + k * kLanes, px);
         store(y + k * kLanes, py);
         store(z + k * kLanes, pz);
         const Double4 qx = toDouble(px), qy = toDouble(py), qz = toDouble(pz);
         store(distance + k * kLanes, S::Sqrt(qx * qx + qy * qy + qz * qz));
+        t = t + box.step;
     }
     ts[kSteps] = toDouble(t);
-    if (!bounded)
-        box.batch(x, y, z, distance, kBatch, box.halfX, box.halfY, box.halfZ, box.type,
-                  densities);
+    box.batch(x, y, z, distance, kBatch, box.halfX, box.halfY, box.halfZ, box.type, densities);
 }
 
-// kSteps samples of every running lane, each lane as the scalar march takes
-// them: a sample is taken while t < tFar, fewer than the maximum were taken
-// and t is within the support; the march stops when the sum reaches 1.
-// A sum known only to within the margin decides "half" and "one" only when
-// it is clear of them by more than that; a ray that comes closer is unsure
-// and stops.
-//
+// kSteps samples of every running lane, each lane exactly as the scalar
+// march takes them: a sample is taken while t < tFar, fewer than the
+// maximum were taken and t is within the support; the march stops when the
+// sum reaches 1.
 // Every lane's state is kept in 64-bit lanes, t as the double of its float
 // value (exact), so that no mask or value changes width inside the loop.
 template <class S>
-[[gnu::always_inline]] inline void marchBatch(const BoxMarch& box,
-                                              const VolumeLaneMarch::Bounds& bounds,
-                                              VolumeLaneMarch::Lanes& s) {
+[[gnu::always_inline]] inline void marchBatch(const BoxMarch& box, VolumeLaneMarch::Lanes& s) {
     Double4 ts[kSteps + 1];
     alignas(32) double densities[kBatch];
-    sampleAhead<S>(box, bounds, s, ts, densities);
+    sampleAhead<S>(box, s, ts, densities);
 
     const Double4 tFar = toDouble(load<Float4>(s.tFar));
     const Double4 leave = load<Double4>(s.leave);
     const Long4 maxSamples = Long4{} + box.maxSamples;
-    const Long4 running = load<Long4>(s.running);
-
-    // First the sums, as if no ray stopped at "one" within the batch: only
-    // the stretch limits (t, the sample count, the support) end a lane
-    // here. Each sum then waits on nothing but its own last addition.
-    Double4 sums[kSteps];
-    Long4 taken[kSteps];   // lanes that took the sample of the step
-    Long4 counted[kSteps]; // samples counted after the step
-    {
-        Long4 live = running;
-        Long4 samples = load<Long4>(s.samples);
-        Double4 sum = load<Double4>(s.sum);
-        for (int k = 0; k < kSteps; ++k) {
-            const Double4 t = ts[k];
-            live &= (t < tFar) & (samples < maxSamples) & (t <= leave);
-            const Double4 v = load<Double4>(densities + k * kLanes) * kSampleWeight;
-            // Adding +0 leaves a sum (never -0) as it is.
-            sum = sum + (live ? v : Double4{});
-            samples -= live;
-            sums[k] = sum;
-            taken[k] = live;
-            counted[k] = samples;
-        }
-    }
-
-    // Then where each lane stopped: at the first step whose sum reached
-    // one (or came too close to a mark to tell), or at the first step it
-    // could not take. Nothing after that step counts.
-    const double margin = bounds.margin;
+    Long4 running = load<Long4>(s.running);
+    Long4 samples = load<Long4>(s.samples);
     Long4 halfSet = load<Long4>(s.halfSet);
     Long4 opaque = load<Long4>(s.opaque);
-    Long4 unsure = load<Long4>(s.unsure);
     Double4 tHalf = load<Double4>(s.tHalf);
     Double4 tStop = load<Double4>(s.tStop);
     Double4 sum = load<Double4>(s.sum);
-    Long4 samples = load<Long4>(s.samples);
-    Long4 going = running;
-    for (int k = 0; k < kSteps; ++k) {
+    for (int k = 0; k < kSteps && !S::None(running); ++k) {
         const Double4 t = ts[k];
-        const Long4 ends = going & ~taken[k];
-        tStop = ends ? t : tStop;
-        going &= taken[k];
-        const Double4 now = sums[k];
-        const Long4 close = going & (((now >= kHalfOpaque - margin) & (now < kHalfOpaque + margin)) |
-                                     ((now >= 1.0 - margin) & (now < 1.0 + margin)));
-        const Long4 half = going & ~halfSet & (now >= kHalfOpaque + margin);
+        const Long4 within = (t < tFar) & (samples < maxSamples) & (t <= leave);
+        tStop = (running & ~within) ? t : tStop;
+        const Long4 takes = running & within;
+        const Double4 v = load<Double4>(densities + k * kLanes) * kSampleWeight;
+        sum = takes ? sum + v : sum;
+        samples -= takes;
+        const Long4 half = takes & ~halfSet & (sum >= kHalfOpaque);
         tHalf = half ? t : tHalf;
         halfSet |= half;
-        const Long4 full = going & (now >= 1.0 + margin);
-        const Long4 stops = full | close;
-        tStop = stops ? t : tStop;
+        const Long4 full = takes & (sum >= 1.0);
+        tStop = full ? t : tStop;
         opaque |= full;
-        unsure |= close;
-        sum = going ? now : sum;
-        samples = going ? counted[k] : samples;
-        going &= ~stops;
+        running = takes & ~full;
     }
     store(s.t, toFloat(ts[kSteps]));
-    store(s.running, going);
+    store(s.running, running);
     store(s.samples, samples);
     store(s.halfSet, halfSet);
     store(s.opaque, opaque);
-    store(s.unsure, unsure);
     store(s.tHalf, tHalf);
     store(s.tStop, tStop);
     store(s.sum, sum);
@@ -178,31 +123,12 @@ template <class S>
 
 // The lane state moves through memory between batches, so the two builds
 // below share it without passing vectors between differently compiled code.
-[[gnu::target("avx2")]] void marchBatchAvx2(const BoxMarch& box,
-                                            const VolumeLaneMarch::Bounds& bounds,
-                                            VolumeLaneMarch::Lanes& s) {
-    marchBatch<Avx>(box, bounds, s);
+[[gnu::target("avx2")]] void marchBatchAvx2(const BoxMarch& box, VolumeLaneMarch::Lanes& s) {
+    marchBatch<Avx>(box, s);
 }
 
-void marchBatchSse2(const BoxMarch& box, const VolumeLaneMarch::Bounds& bounds,
-                    VolumeLaneMarch::Lanes& s) {
-    marchBatch<Sse2>(box, bounds, s);
-}
-
-// How far a bounded sum can be from the exact one. Per sample: the single
-// precision distance is within 2.1 units of its last place of the exact
-// (three roundings in the sum of squares, halved by the root, one more in
-// the root) and the quotient by the radius within 3.1; 1 - q adds half a
-// unit; near the rim, where the two may disagree on inside or outside, the
-// density is below k 3.1 units either way. So each density is within
-// k 4 u (u = 2^-24) of the exact one, and each weighted sample within
-// c 4 u, c = 0.2 k. The double roundings of both sums add at most
-// 2^-52 (1 + c) per sample. Taken five times over, for every sample a ray
-// can take.
-double sumMargin(double falloff, int maxSamples) {
-    const double weight = falloff * kSampleWeight;
-    const double perSample = weight * 20.0 * 0x1p-24 + 1e-15 * (1.0 + weight);
-    return perSample * double(std::max(maxSamples, 0));
+void marchBatchSse2(const BoxMarch& box, VolumeLaneMarch::Lanes& s) {
+    marchBatch<Sse2>(box, s);
 }
 
 bool hasAvx2() {
@@ -219,20 +145,15 @@ bool anyRunning(const VolumeLaneMarch::Lanes& s, const std::array<bool, kLanes>&
 
 } // namespace
 
-VolumeLaneMarch::VolumeLaneMarch(const BoxMarch& box) : box_(box) {
-    if (box_.falloff >= 0.0) {
-        bounds_.inverseRadius = 1.0f / box_.halfZ;
-        bounds_.margin = sumMargin(box_.falloff, box_.maxSamples);
-    }
-}
-
 void VolumeLaneMarch::Load(const LaneRay& ray) {
     int lane = 0;
     while (busy_[size_t(lane)])
         ++lane;
     busy_[size_t(lane)] = true;
     ++busyCount_;
-    rays_[size_t(lane)] = ray;
+    laneX_[size_t(lane)] = ray.x;
+    laneY_[size_t(lane)] = ray.y;
+    laneW_[size_t(lane)] = ray.direction.w;
     lanes_.t[lane] = ray.t;
     lanes_.tFar[lane] = ray.tFar;
     lanes_.dx[lane] = ray.direction.x;
@@ -246,7 +167,6 @@ void VolumeLaneMarch::Load(const LaneRay& ray) {
     lanes_.running[lane] = -1;
     lanes_.halfSet[lane] = 0;
     lanes_.opaque[lane] = 0;
-    lanes_.unsure[lane] = 0;
 }
 
 void VolumeLaneMarch::MarchUntilOneStops() {
@@ -264,30 +184,27 @@ void VolumeLaneMarch::MarchUntilOneStops() {
     };
     do {
         if (avx2)
-            marchBatchAvx2(box_, bounds_, lanes_);
+            marchBatchAvx2(box_, lanes_);
         else
-            marchBatchSse2(box_, bounds_, lanes_);
+            marchBatchSse2(box_, lanes_);
     } while (anyRunning(lanes_, busy_) && stillAll());
 }
 
 LaneResult VolumeLaneMarch::Release(int lane) {
     busy_[size_t(lane)] = false;
     --busyCount_;
-    LaneResult result;
-    result.ray = rays_[size_t(lane)];
-    result.sum = lanes_.sum[lane];
-    result.error = bounds_.margin;
-    result.opaque = lanes_.opaque[lane] != 0;
-    result.unsure = lanes_.unsure[lane] != 0;
-    if (result.unsure)
-        return result;
     float t = float(lanes_.tStop[lane]);
-    if (!result.opaque) {
+    if (!lanes_.opaque[lane]) {
         // The rest of the march finds nothing; only where it ends matters.
         int samples = int(lanes_.samples[lane]);
         t = advanceFloatSteps(t, box_.step, lanes_.tFar[lane],
                               std::numeric_limits<double>::infinity(), samples, box_.maxSamples);
     }
+    LaneResult result;
+    result.x = laneX_[size_t(lane)];
+    result.y = laneY_[size_t(lane)];
+    result.direction = {lanes_.dx[lane], lanes_.dy[lane], lanes_.dz[lane], laneW_[size_t(lane)]};
+    result.sum = lanes_.sum[lane];
     result.tHalf = lanes_.halfSet[lane] ? float(lanes_.tHalf[lane]) : t;
     return result;
 }

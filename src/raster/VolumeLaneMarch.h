@@ -17,9 +17,6 @@ struct BoxMarch {
     KVector4 from{}; // the eye, relative to the box centre
     float step = 0.0f;
     int maxSamples = 0;
-    // When the source's density is k (1 - d / halfZ) inside halfZ, k here
-    // (negative: ask the batch). The sums are then bounded, not exact.
-    double falloff = -1.0;
 };
 
 // A ray ready to take its first sample inside the source's support: t has
@@ -34,35 +31,23 @@ struct LaneRay {
 
 // What a ray gathered: the summed density and the t of half opacity (or of
 // the march's end).
-//
-// A bounded march knows the sum to within `error` either way, and the
-// sample at which it reached one half (and one, where it stopped) exactly,
-// unless it came too close to those marks to tell: then it is `unsure` and
-// the ray must be marched exactly.
 struct LaneResult {
-    LaneRay ray; // as it entered its lane
+    int x = 0, y = 0;
+    KVector4 direction{};
     double sum = 0.0;
-    double error = 0.0;
     float tHalf = 0.0f;
-    bool opaque = false;
-    bool unsure = false;
 };
 
 // Marches four rays of one box side by side, a sample of each per vector
-// step, with the scalar march's samples, order and stopping rules per ray.
-// A lane whose ray is finished takes the next ray at once.
-//
-// Two ways to get the densities: the source's batch, which gives the exact
-// sums of the scalar march (each ray's sum is still added one sample at a
-// time in order, so it is the same double); or, for a linear fall-off, in
-// single precision right here, four to ten times cheaper, with a proven
-// bound on how far each sum can be from the exact one.
+// step, with exactly the scalar march's operations and order per ray: the
+// sum of a ray is still added one sample at a time in order, so it is the
+// same double. A lane whose ray is finished takes the next ray at once.
 class VolumeLaneMarch {
 public:
     static constexpr int kLanes = 4;
     static constexpr int kSteps = 8; // samples per lane between two source calls
 
-    explicit VolumeLaneMarch(const BoxMarch& box);
+    explicit VolumeLaneMarch(const BoxMarch& box) : box_(box) {}
 
     // Takes the ray; when all lanes are busy, marches until some are done
     // and hands each finished ray to `finish`.
@@ -84,13 +69,7 @@ public:
         double tHalf[kLanes], tStop[kLanes]; // float values
         double leave[kLanes], sum[kLanes];
         int64_t samples[kLanes];
-        int64_t running[kLanes], halfSet[kLanes], opaque[kLanes], unsure[kLanes]; // -1 or 0
-    };
-
-    // What a bounded march needs beyond the box.
-    struct Bounds {
-        float inverseRadius = 0.0f;
-        double margin = 0.0; // how far a sum may be from the exact one
+        int64_t running[kLanes], halfSet[kLanes], opaque[kLanes]; // -1 or 0
     };
 
 private:
@@ -106,10 +85,10 @@ private:
     LaneResult Release(int lane);
 
     BoxMarch box_;
-    Bounds bounds_;
     Lanes lanes_{};
     std::array<bool, kLanes> busy_{};
-    std::array<LaneRay, kLanes> rays_{};
+    std::array<int, kLanes> laneX_{}, laneY_{};
+    std::array<float, kLanes> laneW_{}; // the direction's fourth word
     int busyCount_ = 0;
 };
 

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
-float plainSteps(float t, float step, float end, double limit, int& count, int maxCount) {
+float plainSteps(float t, float step, float end, double limit, int& count, int maxCount,
+                 std::vector<float>& values) {
     while (count < maxCount && t < end && double(t) < limit) {
+        values.push_back(t);
         ++count;
         t += step;
     }
@@ -25,18 +28,30 @@ struct Steps {
     int maxCount;
 };
 
+// Both the jump and the list of every value stepped from.
 void expectSame(const Steps& run) {
     int plainCount = run.count;
+    std::vector<float> plainValues;
+    const float plain =
+        plainSteps(run.t, run.step, run.end, run.limit, plainCount, run.maxCount, plainValues);
     int fastCount = run.count;
-    const float plain = plainSteps(run.t, run.step, run.end, run.limit, plainCount, run.maxCount);
     const float fast =
         quill::advanceFloatSteps(run.t, run.step, run.end, run.limit, fastCount, run.maxCount);
     EXPECT_EQ(plain, fast) << run.t << " + " << run.step << " up to " << run.end << " / "
                            << run.limit;
     EXPECT_EQ(plainCount, fastCount) << run.t << " + " << run.step;
+
+    int listCount = run.count;
+    std::vector<float> listed(size_t(run.maxCount - run.count), -1.0f);
+    const float after = quill::listFloatSteps(run.t, run.step, run.end, run.limit, listCount,
+                                              run.maxCount, listed.data());
+    EXPECT_EQ(plain, after) << run.t << " + " << run.step;
+    ASSERT_EQ(plainCount, listCount) << run.t << " + " << run.step;
+    listed.resize(plainValues.size());
+    EXPECT_TRUE(listed == plainValues) << run.t << " + " << run.step;
 }
 
-TEST(FloatSteps, SameBitsAndCountsAsTheLoop) {
+TEST(FloatSteps, SameBitsCountsAndValuesAsTheLoop) {
     const float inf = std::numeric_limits<float>::infinity();
     const Steps cases[] = {
         {0.0f, 0.017f, 3.4f, 1e9, 0, 401},     // from zero, through many binades

@@ -1,0 +1,145 @@
+#include "raster/LinearFalloffMarch.h"
+
+#include "raster/FloatSteps.h"
+#include "raster/SimdLanes.h"
+
+#include <cmath>
+#include <limits>
+
+namespace quill::volume {
+namespace {
+
+constexpr double kSampleWeight = 0.2;
+constexpr double kHalfOpaque = 0.5;
+constexpr int kBlock = 8;
+// The most samples a ray can take, as the march stores them, and room to
+// round up to whole blocks.
+constexpr int kMostSamples = 401;
+constexpr int kStore = kMostSamples + kBlock;
+
+// 1 - q of each sample, q its distance from the centre over the radius, or
+// 0 outside the radius: the density without its factor k.
+template <class L>
+[[gnu::always_inline]] inline void restOfRadius(const LinearFalloffBox& box, const KVector4& d,
+                                                const float* ts, int count, float* rest) {
+    using F = typename L::Float;
+    const float inverseRadius = 1.0f / box.radius;
+    for (int k = 0; k < count; k += L::kCount) {
+        const F t = simd::load<F>(ts + k);
+        // The positions exactly as the exact march takes them.
+        const F px = box.from.x + t * d.x;
+        const F py = box.from.y + t * d.y;
+        const F pz = box.from.z + t * d.z;
+        const F q = L::Sqrt(px * px + py * py + pz * pz) * inverseRadius;
+        simd::store(rest + k, q < 1.0f ? 1.0f - q : F{});
+    }
+}
+
+[[gnu::target("avx2")]] void restOfRadiusAvx2(const LinearFalloffBox& box, const KVector4& d,
+                                              const float* ts, int count, float* rest) {
+    restOfRadius<simd::Lanes8>(box, d, ts, count, rest);
+}
+
+void restOfRadiusSse2(const LinearFalloffBox& box, const KVector4& d, const float* ts, int count,
+                      float* rest) {
+    restOfRadius<simd::Lanes4>(box, d, ts, count, rest);
+}
+
+double blockSum(const float* r) {
+    const double low = (double(r[0]) + double(r[1])) + (double(r[2]) + double(r[3]));
+    const double high = (double(r[4]) + double(r[5])) + (double(r[6]) + double(r[7]));
+    return low + high;
+}
+
+bool hasAvx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
+} // namespace
+
+// Per sample, with u = 2^-24: the single precision sum of squares is within
+// 3 u of the exact one (three roundings), its root within 2 u of the exact
+// distance (half of that, and one more rounding), and the quotient by the
+// radius within 3.1 u (two more roundings, one of them in 1 / r); 1 - q
+// adds half a unit absolutely. Near the rim, where the two may disagree on
+// inside or outside, the density is below k 3.1 u either way. So each
+// density is within k 4 u of the exact one, each weighted sample within
+// c 4 u (c = 0.2 k), and the double roundings of the exact and the bounded
+// sums (in whatever order) add less than 1e-15 (1 + c) per sample. Taken
+// five times over for every sample a ray can take, plus a little for the
+// sums of sums.
+double marginOfSum(double falloff, int maxSamples) {
+    const double weight = falloff * kSampleWeight;
+    const double perSample = weight * 20.0 * 0x1p-24 + 1e-15 * (1.0 + weight);
+    return perSample * double(std::max(maxSamples, 0)) + 1e-12;
+}
+
+BoundedSum marchLinearFalloff(const LinearFalloffBox& box, const SupportStretch& ray) {
+    BoundedSum result;
+    if (box.maxSamples > kMostSamples || !(box.falloff >= 0.0) || !(box.radius > 0.0f)) {
+        result.unsure = true;
+        return result;
+    }
+    // The samples of the stretch, as the exact march steps to them.
+    alignas(32) float ts[kStore];
+    alignas(32) float rest[kStore];
+    int count = ray.samples;
+    const double limit = std::nextafter(ray.leave, std::numeric_limits<double>::infinity());
+    const float after =
+        listFloatSteps(ray.t, box.step, ray.tFar, limit, count, box.maxSamples, ts);
+    const int taken = count - ray.samples;
+    const int blocks = (taken + kBlock - 1) / kBlock;
+    for (int k = taken; k < blocks * kBlock; ++k)
+        ts[k] = ray.t;
+    if (hasAvx2())
+        restOfRadiusAvx2(box, ray.direction, ts, blocks * kBlock, rest);
+    else
+        restOfRadiusSse2(box, ray.direction, ts, blocks * kBlock, rest);
+    for (int k = taken; k < blocks * kBlock; ++k)
+        rest[k] = 0.0f;
+
+    // The sum block by block; only the block where it passes one half is
+    // followed sample by sample, for the sample that does it. Sums only
+    // grow, so a block that ends clear below the mark has no sample at it.
+    const double weight = box.falloff * kSampleWeight;
+    const double margin = marginOfSum(box.falloff, box.maxSamples);
+    double sum = 0.0;
+    bool halfSet = false;
+    for (int block = 0; block < blocks; ++block) {
+        const int first = block * kBlock;
+        const double next = sum + blockSum(rest + first) * weight;
+        if (!halfSet && next >= kHalfOpaque - margin) {
+            double running = sum;
+            for (int k = first; k < first + kBlock && k < taken && !halfSet; ++k) {
+                running += double(rest[k]) * weight;
+                if (running >= kHalfOpaque + margin) {
+                    halfSet = true;
+                    result.tHalf = ts[k];
+                } else if (running >= kHalfOpaque - margin) {
+                    result.unsure = true;
+                    return result;
+                }
+            }
+        }
+        sum = next;
+    }
+    if (sum >= 1.0 + margin) {
+        // Opaque (somewhere): what the sum was beyond that does not matter.
+        result.low = result.high = 1.0;
+        result.unsure = !halfSet;
+        return result;
+    }
+    if (!halfSet) {
+        // The exact march ends where the stretch's last step leads, and
+        // steps on over the empty samples after it.
+        result.tHalf = advanceFloatSteps(after, box.step, ray.tFar,
+                                         std::numeric_limits<double>::infinity(), count,
+                                         box.maxSamples);
+    }
+    result.low = sum - margin;
+    result.high = sum + margin;
+    return result;
+}
+
+} // namespace quill::volume
