@@ -111,11 +111,11 @@ float listFloatSteps(float t, float step, float end, double limit, int& count, i
                               // A run stays in its binade, where floats are
                               // evenly spaced: whole last places apart, so
                               // each is a fixed count of them past the last.
-                              const uint32_t bits = std::bit_cast<uint32_t>(start);
                               const double ulp = powerOfTwo(binaryExponent(start) - 24);
                               const auto places = uint32_t(increment / ulp);
-                              for (int i = 0; i < n; ++i)
-                                  out[i] = std::bit_cast<float>(bits + uint32_t(i) * places);
+                              uint32_t next = std::bit_cast<uint32_t>(start);
+                              for (int i = 0; i < n; ++i, next += places)
+                                  out[i] = std::bit_cast<float>(next);
                           });
 }
 

@@ -99,18 +99,28 @@ BoundedSum marchLinearFalloff(const LinearFalloffBox& box, const SupportStretch&
     for (int k = taken; k < blocks * kBlock; ++k)
         rest[k] = 0.0f;
 
-    // The sum block by block; only the block where it passes one half is
-    // followed sample by sample, for the sample that does it. Sums only
-    // grow, so a block that ends clear below the mark has no sample at it.
+    // The sum of each block, and of them all: in four running sums, which
+    // do not wait on each other.
     const double weight = box.falloff * kSampleWeight;
     const double margin = marginOfSum(box.falloff, box.maxSamples);
-    double sum = 0.0;
-    bool halfSet = false;
+    double blockSums[kStore / kBlock];
+    double partial[4] = {};
     for (int block = 0; block < blocks; ++block) {
+        blockSums[block] = blockSum(rest + block * kBlock) * weight;
+        partial[block % 4] += blockSums[block];
+    }
+    const double sum = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+
+    // Where the sum passes one half: found block by block, then sample by
+    // sample in the block that does it. Sums only grow, so a block that
+    // ends clear below the mark has no sample at it.
+    bool halfSet = false;
+    double before = 0.0;
+    for (int block = 0; block < blocks && !halfSet && sum >= kHalfOpaque - margin; ++block) {
         const int first = block * kBlock;
-        const double next = sum + blockSum(rest + first) * weight;
-        if (!halfSet && next >= kHalfOpaque - margin) {
-            double running = sum;
+        const double next = before + blockSums[block];
+        if (next >= kHalfOpaque - margin) {
+            double running = before;
             for (int k = first; k < first + kBlock && k < taken && !halfSet; ++k) {
                 running += double(rest[k]) * weight;
                 if (running >= kHalfOpaque + margin) {
@@ -122,7 +132,7 @@ BoundedSum marchLinearFalloff(const LinearFalloffBox& box, const SupportStretch&
                 }
             }
         }
-        sum = next;
+        before = next;
     }
     if (sum >= 1.0 + margin) {
         // Opaque (somewhere): what the sum was beyond that does not matter.
