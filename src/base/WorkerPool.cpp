@@ -1,14 +1,21 @@
 #include "base/WorkerPool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace quill {
 
 WorkerPool::WorkerPool(int parts) {
     const int helpers = std::max(parts, 1) - 1;
     threads_.reserve(size_t(helpers));
-    for (int part = 1; part <= helpers; ++part)
-        threads_.emplace_back([this, part] { Serve(part); });
+    for (int part = 1; part <= helpers; ++part) {
+        try {
+            threads_.emplace_back([this, part] { Serve(part); });
+        } catch (const std::system_error&) {
+            // The system gives no more threads: work with those there are.
+            break;
+        }
+    }
 }
 
 WorkerPool::~WorkerPool() {

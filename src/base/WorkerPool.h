@@ -15,7 +15,8 @@ namespace quill {
 // and end with the pool.
 class WorkerPool {
 public:
-    // `parts` threads of work in all, the caller's included (at least 1).
+    // `parts` threads of work in all, the caller's included (at least 1);
+    // fewer when the system refuses more threads.
     explicit WorkerPool(int parts);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;

@@ -523,5 +523,6 @@ private:
     bool deferVolumes_ = false;
     std::vector<quill::volume::BoxSetUp> pendingVolumes_;
     int threadCount_ = quill::WorkerPool::ProcessorCount();
+    int workersWanted_ = 0; // the count workers_ was made for
     std::unique_ptr<quill::WorkerPool> workers_;
 };

@@ -222,9 +222,12 @@ void KRenderer::DrawVolumeBox(int centre, int zEnd, int xEnd, int yEnd,
 // whichever rows are drawn first, so the rows are shared out among the
 // workers, each drawing every box over its own rows.
 void KRenderer::DrawPendingVolumeBoxes() {
-    const int parts = std::max(threadCount_, 1);
-    if (parts > 1 && (!workers_ || workers_->Parts() != parts))
-        workers_ = std::make_unique<quill::WorkerPool>(parts);
+    const int wanted = std::max(threadCount_, 1);
+    if (wanted > 1 && (!workers_ || workersWanted_ != wanted)) {
+        workers_ = std::make_unique<quill::WorkerPool>(wanted);
+        workersWanted_ = wanted;
+    }
+    const int parts = wanted > 1 ? workers_->Parts() : 1;
     const auto drawRows = [this, parts](int part) {
         for (const quill::volume::BoxSetUp& box : pendingVolumes_)
             MarchVolumeBox(box, part, parts);
