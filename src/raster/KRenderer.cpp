@@ -14,6 +14,7 @@ bool KRenderer::Attach(KDIB* target, quill::LabelTextPainter* labelPainter) {
     if (!target)
         return false;
     labelPainter_ = labelPainter;
+    labelMemo_.Clear();
     Detach();
     if (!target->IsValid() || target->BitsPerPixel() != 32 || target->Pixels().empty())
         return false;

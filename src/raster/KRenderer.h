@@ -8,6 +8,7 @@
 #include "raster/KDepthBuffer.h"
 #include "raster/KDepthTiles.h"
 #include "raster/KSpanTable.h"
+#include "raster/LabelImageMemo.h"
 #include "raster/LabelTextPainter.h"
 #include "raster/VolumeBoxSetUp.h"
 #include "scene/KColor3.h"
@@ -355,7 +356,8 @@ private:
     void SortFarToNear();
     // Reads an object holding a single command into its entry; returns
     // whether the object's fragments all follow the opaque rule.
-    bool PrepareEntry(const KObject3D& object, SortEntry& entry, VertexRange vertices);
+    bool PrepareEntry(const KObject3D& object, size_t place, SortEntry& entry,
+                      VertexRange vertices);
     void DrawEntry(const SortEntry& entry);
 
     // Triangles
@@ -493,6 +495,7 @@ private:
         const void* commands = nullptr;
     };
     std::vector<SceneMemory> sceneMemory_;
+    quill::LabelImageMemo labelMemo_; // by the object's place in the walk
 
     // Lights
     KVector4 light1_{};

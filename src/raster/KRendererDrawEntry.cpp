@@ -34,7 +34,8 @@ quill::TransformedVertex KRenderer::transformedOf(const PlacedVertex& vertex) {
             {vertex.screen[0], vertex.screen[1], vertex.screen[2], 1.0f}};
 }
 
-bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry, VertexRange vertices) {
+bool KRenderer::PrepareEntry(const KObject3D& object, size_t place, SortEntry& entry,
+                             VertexRange vertices) {
     entry.kind = DrawKind::Commands;
     if (object.commandCount < 1) {
         entry.kind = DrawKind::Nothing;
@@ -97,8 +98,8 @@ bool KRenderer::PrepareEntry(const KObject3D& object, SortEntry& entry, VertexRa
             text = object.labels->Get(command.operand[4]);
         const int64_t anchor = zeroBased(command.operand[0]);
         if (text && labelPainter_ && anchor >= 0 && size_t(anchor) < vertices.count) {
-            const quill::LabelImage image =
-                labelPainter_->LabelText(*text, command.operand[1], command.operand[2]);
+            const quill::LabelImage image = labelMemo_.Find(
+                place, *text, command.operand[1], command.operand[2], *labelPainter_);
             const KVector4& at = transformStore_[vertices.first + size_t(anchor)].screen;
             entry.kind = DrawKind::Label;
             entry.label.anchor[0] = at.x;

@@ -57,7 +57,7 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         MeasureEntry(entry, vertices);
         // The single command read here is drawn as the display list would.
         const bool opaque =
-            referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, entry, vertices);
+            referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, walked - 1, entry, vertices);
         opaqueOnly = opaqueOnly && opaque;
         sortList_.push_back(entry);
         // Kept apart as well, for the sort to read without visiting every
