@@ -97,15 +97,29 @@ float advanceFloatSteps(float t, float step, float end, double limit, int& count
 }
 
 float listFloatSteps(float t, float step, float end, double limit, int& count, int maxCount,
-                     float* values) {
-    int listed = 0;
+                     double listFrom, float* values, int& listed) {
+    listed = 0;
     return walkFloatSteps(t, step, end, limit, count, maxCount,
                           [&](double first, double increment, int n) {
+                              // The values below listFrom come first.
+                              int skip = 0;
+                              if (!(first < listFrom))
+                                  skip = 0;
+                              else if (increment == 0.0 ||
+                                       (listFrom - first) / increment >= double(n))
+                                  skip = n;
+                              else
+                                  skip = int(std::min<long long>(
+                                      stepsToReach(first, increment, listFrom), n));
+                              const double from = first + double(skip) * increment;
+                              const int count = n - skip;
                               float* out = values + listed;
-                              listed += n;
-                              const float start = float(first);
+                              listed += count;
+                              if (count <= 0)
+                                  return;
+                              const float start = float(from);
                               if (increment == 0.0) {
-                                  std::fill(out, out + n, start);
+                                  std::fill(out, out + count, start);
                                   return;
                               }
                               // A run stays in its binade, where floats are
@@ -114,7 +128,7 @@ float listFloatSteps(float t, float step, float end, double limit, int& count, i
                               const double ulp = powerOfTwo(binaryExponent(start) - 24);
                               const auto places = uint32_t(increment / ulp);
                               uint32_t next = std::bit_cast<uint32_t>(start);
-                              for (int i = 0; i < n; ++i, next += places)
+                              for (int i = 0; i < count; ++i, next += places)
                                   out[i] = std::bit_cast<float>(next);
                           });
 }

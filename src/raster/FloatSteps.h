@@ -16,9 +16,10 @@ namespace quill {
 // volume boxes, which steps over long stretches of empty samples.
 float advanceFloatSteps(float t, float step, float end, double limit, int& count, int maxCount);
 
-// The same loop, writing every value of t it steps from to `values` (room
-// for maxCount - count of them), in order.
+// The same loop, writing every value of t it steps from, from the first at
+// or above `listFrom` on, to `values` (room for maxCount - count of them),
+// in order; returns how many it wrote in `listed`.
 float listFloatSteps(float t, float step, float end, double limit, int& count, int maxCount,
-                     float* values);
+                     double listFrom, float* values, int& listed);
 
 } // namespace quill

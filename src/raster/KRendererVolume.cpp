@@ -371,17 +371,18 @@ void KRenderer::MarchVolumeBox(const quill::volume::BoxSetUp& box, int part, int
                     continue;
                 if (leave < double(tNear) || enter >= double(tFar))
                     continue;
-                int samples = 0;
-                const float t =
-                    quill::advanceFloatSteps(tNear, step, tFar, enter, samples, kMaxSamples);
                 if (box.falloff >= 0.0) {
                     const quill::volume::BoundedSum bounded =
-                        quill::volume::marchLinearFalloff(linear, {d, t, samples, tFar, leave});
+                        quill::volume::marchLinearFalloff(linear, {d, tNear, tFar, enter, leave});
                     if (!bounded.unsure &&
                         CompositeVolumeSample(x, y, depthRow[x], bounded.low, bounded.high,
                                               bounded.tHalf, colour, sampler.from, d, centreView))
                         continue;
-                } else if (sampler.batch) {
+                }
+                int samples = 0;
+                const float t =
+                    quill::advanceFloatSteps(tNear, step, tFar, enter, samples, kMaxSamples);
+                if (box.falloff < 0.0 && sampler.batch) {
                     lanes.Add({x, y, d, t, tFar, leave, samples}, composite);
                     continue;
                 }

@@ -84,14 +84,14 @@ BoundedSum marchLinearFalloff(const LinearFalloffBox& box, const SupportStretch&
     // The samples of the stretch, as the exact march steps to them.
     alignas(32) float ts[kStore];
     alignas(32) float rest[kStore];
-    int count = ray.samples;
+    int count = 0;
+    int taken = 0;
     const double limit = std::nextafter(ray.leave, std::numeric_limits<double>::infinity());
-    const float after =
-        listFloatSteps(ray.t, box.step, ray.tFar, limit, count, box.maxSamples, ts);
-    const int taken = count - ray.samples;
+    const float after = listFloatSteps(ray.tNear, box.step, ray.tFar, limit, count,
+                                       box.maxSamples, ray.enter, ts, taken);
     const int blocks = (taken + kBlock - 1) / kBlock;
     for (int k = taken; k < blocks * kBlock; ++k)
-        ts[k] = ray.t;
+        ts[k] = ray.tNear;
     if (hasAvx2())
         restOfRadiusAvx2(box, ray.direction, ts, blocks * kBlock, rest);
     else

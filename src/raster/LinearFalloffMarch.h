@@ -24,13 +24,14 @@ struct LinearFalloffBox {
     double falloff = 0.0; // k
 };
 
-// The stretch of a ray inside the support, as the exact march walks it.
+// The ray through the box, as the exact march walks it: from tNear in
+// steps, the samples before `enter` and after `leave` giving nothing.
 struct SupportStretch {
     KVector4 direction{};
-    float t = 0.0f; // the first sample inside
-    int samples = 0; // counted before it
+    float tNear = 0.0f;
     float tFar = 0.0f;
-    double leave = 0.0; // no sample after this t gives anything
+    double enter = 0.0;
+    double leave = 0.0;
 };
 
 struct BoundedSum {

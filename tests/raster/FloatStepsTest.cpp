@@ -41,14 +41,22 @@ void expectSame(const Steps& run) {
                            << run.limit;
     EXPECT_EQ(plainCount, fastCount) << run.t << " + " << run.step;
 
+    // Listed from a point inside the walk, and from its start.
+    const double listFrom = plainValues.empty() ? 0.0 : plainValues[plainValues.size() / 3];
+    std::vector<float> wanted;
+    for (float value : plainValues)
+        if (double(value) >= listFrom)
+            wanted.push_back(value);
     int listCount = run.count;
     std::vector<float> listed(size_t(run.maxCount - run.count), -1.0f);
+    int listedCount = 0;
     const float after = quill::listFloatSteps(run.t, run.step, run.end, run.limit, listCount,
-                                              run.maxCount, listed.data());
+                                              run.maxCount, listFrom, listed.data(), listedCount);
     EXPECT_EQ(plain, after) << run.t << " + " << run.step;
     ASSERT_EQ(plainCount, listCount) << run.t << " + " << run.step;
-    listed.resize(plainValues.size());
-    EXPECT_TRUE(listed == plainValues) << run.t << " + " << run.step;
+    ASSERT_EQ(listedCount, int(wanted.size())) << run.t << " + " << run.step;
+    listed.resize(wanted.size());
+    EXPECT_TRUE(listed == wanted) << run.t << " + " << run.step;
 }
 
 TEST(FloatSteps, SameBitsCountsAndValuesAsTheLoop) {

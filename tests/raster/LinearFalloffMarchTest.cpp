@@ -21,8 +21,12 @@ struct ExactMarch {
 ExactMarch marchExactly(const LinearFalloffBox& box, const SupportStretch& ray) {
     ExactMarch march;
     const KVector4& d = ray.direction;
-    float t = ray.t;
-    int samples = ray.samples;
+    float t = ray.tNear;
+    int samples = 0;
+    while (t < ray.tFar && samples < box.maxSamples && double(t) < ray.enter) {
+        ++samples;
+        t += box.step;
+    }
     bool halfSet = false;
     bool opaque = false;
     while (t < ray.tFar && samples < box.maxSamples && double(t) <= ray.leave) {
@@ -76,7 +80,8 @@ TEST(LinearFalloffMarch, TheExactSumLiesWithinTheBoundsAndHalfOpacityIsExact) {
         const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         d = {d.x / length, d.y / length, d.z / length, 1.0f};
         const float centre = -(box.from.x * d.x + box.from.y * d.y + box.from.z * d.z);
-        const SupportStretch ray{d, centre - reach, int(next() * 30), centre + reach * 1.5f,
+        const float tNear = centre - reach * (1.0f + next());
+        const SupportStretch ray{d, tNear, centre + reach * 1.5f, double(centre - reach),
                                  double(centre + reach)};
         const ExactMarch exact = marchExactly(box, ray);
         const BoundedSum bounded = quill::volume::marchLinearFalloff(box, ray);
