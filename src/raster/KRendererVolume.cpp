@@ -379,6 +379,7 @@ void KRenderer::MarchVolumeBox(const quill::volume::BoxSetUp& box, int part, int
                                               bounded.tHalf, colour, sampler.from, d, centreView))
                         continue;
                 }
+                // The exact march: from the first sample inside the support.
                 int samples = 0;
                 const float t =
                     quill::advanceFloatSteps(tNear, step, tFar, enter, samples, kMaxSamples);
