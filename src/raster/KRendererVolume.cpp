@@ -6,6 +6,7 @@
 #include "raster/LinearFalloffMarch.h"
 #include "raster/RasterMath.h"
 #include "raster/VolumeLaneMarch.h"
+#include "raster/VolumeMarchRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +15,14 @@
 
 namespace {
 
-constexpr int kMaxSamples = 401;
+using quill::volume::kHalfOpaque;
+using quill::volume::kMaxSamples;
+using quill::volume::kSampleWeight;
 // Grid of 200 cells along the box: the step is half a cell of the z axis.
 constexpr float kStepsPerHalfLength = 100.0f;
 constexpr float kFarT = 100000.0f;
 constexpr float kParallel = 0.00001f;
 constexpr float kZeroLength = 0.0001f;
-constexpr double kSampleWeight = 0.2;
-constexpr double kHalfOpaque = 0.5;
 constexpr double kWritesDepth = 0.2;
 // Rows are shared out among the workers in runs of this many.
 constexpr int kRowsPerShare = 2;
@@ -321,7 +322,6 @@ void KRenderer::MarchVolumeBox(const quill::volume::BoxSetUp& box, int part, int
     const int right = box.right;
     const uint32_t colour = box.colour;
 
-    // Rays of a source with a batch form march four at a time.
     quill::volume::VolumeLaneMarch lanes({sampler.batch, sampler.box.halfX, sampler.box.halfY,
                                           sampler.box.halfZ, sampler.type, sampler.from, step,
                                           kMaxSamples});
@@ -379,11 +379,12 @@ void KRenderer::MarchVolumeBox(const quill::volume::BoxSetUp& box, int part, int
                                               bounded.tHalf, colour, sampler.from, d, centreView))
                         continue;
                 }
-                // The exact march: from the first sample inside the support.
+                // The exact march: from the first sample inside the support,
+                // four rays at a time where the source has a batch form.
                 int samples = 0;
                 const float t =
                     quill::advanceFloatSteps(tNear, step, tFar, enter, samples, kMaxSamples);
-                if (box.falloff < 0.0 && sampler.batch) {
+                if (sampler.batch) {
                     lanes.Add({x, y, d, t, tFar, leave, samples}, composite);
                     continue;
                 }

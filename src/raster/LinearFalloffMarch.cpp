@@ -2,6 +2,7 @@
 
 #include "raster/FloatSteps.h"
 #include "raster/SimdLanes.h"
+#include "raster/VolumeMarchRules.h"
 
 #include <cmath>
 #include <limits>
@@ -9,13 +10,9 @@
 namespace quill::volume {
 namespace {
 
-constexpr double kSampleWeight = 0.2;
-constexpr double kHalfOpaque = 0.5;
 constexpr int kBlock = 8;
-// The most samples a ray can take, as the march stores them, and room to
-// round up to whole blocks.
-constexpr int kMostSamples = 401;
-constexpr int kStore = kMostSamples + kBlock;
+// Room for the most samples a ray can take, rounded up to whole blocks.
+constexpr int kStore = kMaxSamples + kBlock;
 
 // 1 - q of each sample, q its distance from the centre over the radius, or
 // 0 outside the radius: the density without its factor k.
@@ -51,23 +48,18 @@ double blockSum(const float* r) {
     return low + high;
 }
 
-bool hasAvx2() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
 } // namespace
 
 // Per sample, with u = 2^-24: the single precision sum of squares is within
-// 3 u of the exact one (three roundings), its root within 2 u of the exact
+// 3 u of the exact one (three roundings), its root within 2.5 u of the exact
 // distance (half of that, and one more rounding), and the quotient by the
-// radius within 3.1 u (two more roundings, one of them in 1 / r); 1 - q
+// radius within 4.5 u (two more roundings, one of them in 1 / r); 1 - q
 // adds half a unit absolutely. Near the rim, where the two may disagree on
-// inside or outside, the density is below k 3.1 u either way. So each
-// density is within k 4 u of the exact one, each weighted sample within
-// c 4 u (c = 0.2 k), and the double roundings of the exact and the bounded
+// inside or outside, the density is below k 4.5 u either way. So each
+// density is within k 5 u of the exact one, each weighted sample within
+// c 5 u (c = 0.2 k), and the double roundings of the exact and the bounded
 // sums (in whatever order) add less than 1e-15 (1 + c) per sample. Taken
-// five times over for every sample a ray can take, plus a little for the
+// four times over for every sample a ray can take, plus a little for the
 // sums of sums.
 double marginOfSum(double falloff, int maxSamples) {
     const double weight = falloff * kSampleWeight;
@@ -77,7 +69,7 @@ double marginOfSum(double falloff, int maxSamples) {
 
 BoundedSum marchLinearFalloff(const LinearFalloffBox& box, const SupportStretch& ray) {
     BoundedSum result;
-    if (box.maxSamples > kMostSamples || !(box.falloff >= 0.0) || !(box.radius > 0.0f)) {
+    if (box.maxSamples > kMaxSamples || !(box.falloff >= 0.0) || !(box.radius > 0.0f)) {
         result.unsure = true;
         return result;
     }
@@ -92,7 +84,7 @@ BoundedSum marchLinearFalloff(const LinearFalloffBox& box, const SupportStretch&
     const int blocks = (taken + kBlock - 1) / kBlock;
     for (int k = taken; k < blocks * kBlock; ++k)
         ts[k] = ray.tNear;
-    if (hasAvx2())
+    if (simd::HasAvx2())
         restOfRadiusAvx2(box, ray.direction, ts, blocks * kBlock, rest);
     else
         restOfRadiusSse2(box, ray.direction, ts, blocks * kBlock, rest);

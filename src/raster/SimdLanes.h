@@ -46,6 +46,12 @@ struct Lanes8 {
     }
 };
 
+// True when the processor runs AVX2 (asked once).
+inline bool HasAvx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+
 template <class V> inline V load(const float* source) {
     V value;
     std::memcpy(&value, source, sizeof value);

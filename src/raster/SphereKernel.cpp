@@ -271,22 +271,17 @@ template <class L>
     immediateWith<Lanes8>(g, s, r, t);
 }
 
-bool hasAvx2() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
 } // namespace
 
 std::pair<int, int> frontToBack(const Geometry& g, const Shading& s, const Rectangle& r,
                                 const Target& t, int32_t rank) {
-    if (hasAvx2())
+    if (simd::HasAvx2())
         return frontToBackAvx2(g, s, r, t, rank);
     return frontToBackWith<Lanes4>(g, s, r, t, rank);
 }
 
 void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t) {
-    if (hasAvx2())
+    if (simd::HasAvx2())
         immediateAvx2(g, s, r, t);
     else
         immediateWith<Lanes4>(g, s, r, t);
@@ -294,7 +289,7 @@ void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Ta
 
 void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t,
                           float keepBackground) {
-    if (hasAvx2())
+    if (simd::HasAvx2())
         immediateTranslucentAvx2(g, s, r, t, keepBackground);
     else
         immediateTranslucentWith<Lanes4>(g, s, r, t, keepBackground);

@@ -1,6 +1,8 @@
 #include "raster/VolumeLaneMarch.h"
 
 #include "raster/FloatSteps.h"
+#include "raster/SimdLanes.h"
+#include "raster/VolumeMarchRules.h"
 
 #include <cstring>
 #include <limits>
@@ -16,8 +18,6 @@ using Double2 = double __attribute__((vector_size(16)));
 constexpr int kLanes = VolumeLaneMarch::kLanes;
 constexpr int kSteps = VolumeLaneMarch::kSteps;
 constexpr int kBatch = kLanes * kSteps;
-constexpr double kSampleWeight = 0.2;
-constexpr double kHalfOpaque = 0.5;
 
 template <class V, class T> V load(const T* source) {
     V value;
@@ -131,11 +131,6 @@ void marchBatchSse2(const BoxMarch& box, VolumeLaneMarch::Lanes& s) {
     marchBatch<Sse2>(box, s);
 }
 
-bool hasAvx2() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
-
 bool anyRunning(const VolumeLaneMarch::Lanes& s, const std::array<bool, kLanes>& busy) {
     for (int lane = 0; lane < kLanes; ++lane)
         if (busy[size_t(lane)] && s.running[lane])
@@ -174,7 +169,7 @@ void VolumeLaneMarch::MarchUntilOneStops() {
     for (int lane = 0; lane < kLanes; ++lane)
         if (!busy_[size_t(lane)])
             lanes_.running[lane] = 0;
-    const bool avx2 = hasAvx2();
+    const bool avx2 = simd::HasAvx2();
     const int busyBefore = busyCount_;
     auto stillAll = [&] {
         int running = 0;
