@@ -4,6 +4,7 @@
 #include "raster/SimdLanes.h"
 #include "raster/VolumeMarchRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

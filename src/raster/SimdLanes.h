@@ -52,23 +52,14 @@ inline bool HasAvx2() {
     return available;
 }
 
-template <class V> inline V load(const float* source) {
+// A vector from memory and back, any element type, without alignment.
+template <class V, class T> inline V load(const T* source) {
     V value;
     std::memcpy(&value, source, sizeof value);
     return value;
 }
 
-template <class V> inline void store(float* target, V value) {
-    std::memcpy(target, &value, sizeof value);
-}
-
-template <class V> inline V loadInt(const int32_t* source) {
-    V value;
-    std::memcpy(&value, source, sizeof value);
-    return value;
-}
-
-template <class V> inline void storeInt(int32_t* target, V value) {
+template <class V, class T> inline void store(T* target, V value) {
     std::memcpy(target, &value, sizeof value);
 }
 

@@ -174,7 +174,7 @@ template <class L>
         if (!L::Bits(aimed))
             continue;
         const LaneHits<L> h = hitRays<L>(g, rays);
-        const I storedRank = simd::loadInt<I>(rankRow + x0);
+        const I storedRank = simd::load<I>(rankRow + x0);
         const I wins = aimed & ((h.w > stored) | ((h.w == stored) & (rank >= storedRank)));
         if (!L::Bits(wins))
             continue;
@@ -183,7 +183,7 @@ template <class L>
         // The depth and rank rows have room after their ends: whole blocks
         // may be stored.
         simd::store(depth, wins ? h.w : stored);
-        simd::storeInt(rankRow + x0, wins ? (I{} + rank) : storedRank);
+        simd::store(rankRow + x0, wins ? (I{} + rank) : storedRank);
     }
     return wrote;
 }

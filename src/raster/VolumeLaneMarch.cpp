@@ -4,13 +4,12 @@
 #include "raster/SimdLanes.h"
 #include "raster/VolumeMarchRules.h"
 
-#include <cstring>
 #include <limits>
 
 namespace quill::volume {
 namespace {
 
-using Float4 = float __attribute__((vector_size(16)));
+using simd::Float4;
 using Double4 = double __attribute__((vector_size(32)));
 using Long4 = int64_t __attribute__((vector_size(32)));
 using Double2 = double __attribute__((vector_size(16)));
@@ -18,16 +17,6 @@ using Double2 = double __attribute__((vector_size(16)));
 constexpr int kLanes = VolumeLaneMarch::kLanes;
 constexpr int kSteps = VolumeLaneMarch::kSteps;
 constexpr int kBatch = kLanes * kSteps;
-
-template <class V, class T> V load(const T* source) {
-    V value;
-    std::memcpy(&value, source, sizeof value);
-    return value;
-}
-
-template <class V, class T> void store(T* target, V value) {
-    std::memcpy(target, &value, sizeof value);
-}
 
 Double4 toDouble(Float4 v) { return __builtin_convertvector(v, Double4); }
 Float4 toFloat(Double4 v) { return __builtin_convertvector(v, Float4); }
@@ -55,18 +44,20 @@ template <class S>
                                                Double4* ts, double* densities) {
     alignas(32) float x[kBatch], y[kBatch], z[kBatch];
     alignas(32) double distance[kBatch];
-    const Float4 dx = load<Float4>(s.dx), dy = load<Float4>(s.dy), dz = load<Float4>(s.dz);
-    Float4 t = load<Float4>(s.t);
+    const Float4 dx = simd::load<Float4>(s.dx);
+    const Float4 dy = simd::load<Float4>(s.dy);
+    const Float4 dz = simd::load<Float4>(s.dz);
+    Float4 t = simd::load<Float4>(s.t);
     for (int k = 0; k < kSteps; ++k) {
         ts[k] = toDouble(t);
         const Float4 px = box.from.x + t * dx;
         const Float4 py = box.from.y + t * dy;
         const Float4 pz = box.from.z + t * dz;
-        store(x + k * kLanes, px);
-        store(y + k * kLanes, py);
-        store(z + k * kLanes, pz);
+        simd::store(x + k * kLanes, px);
+        simd::store(y + k * kLanes, py);
+        simd::store(z + k * kLanes, pz);
         const Double4 qx = toDouble(px), qy = toDouble(py), qz = toDouble(pz);
-        store(distance + k * kLanes, S::Sqrt(qx * qx + qy * qy + qz * qz));
+        simd::store(distance + k * kLanes, S::Sqrt(qx * qx + qy * qy + qz * qz));
         t = t + box.step;
     }
     ts[kSteps] = toDouble(t);
@@ -85,22 +76,22 @@ template <class S>
     alignas(32) double densities[kBatch];
     sampleAhead<S>(box, s, ts, densities);
 
-    const Double4 tFar = toDouble(load<Float4>(s.tFar));
-    const Double4 leave = load<Double4>(s.leave);
+    const Double4 tFar = toDouble(simd::load<Float4>(s.tFar));
+    const Double4 leave = simd::load<Double4>(s.leave);
     const Long4 maxSamples = Long4{} + box.maxSamples;
-    Long4 running = load<Long4>(s.running);
-    Long4 samples = load<Long4>(s.samples);
-    Long4 halfSet = load<Long4>(s.halfSet);
-    Long4 opaque = load<Long4>(s.opaque);
-    Double4 tHalf = load<Double4>(s.tHalf);
-    Double4 tStop = load<Double4>(s.tStop);
-    Double4 sum = load<Double4>(s.sum);
+    Long4 running = simd::load<Long4>(s.running);
+    Long4 samples = simd::load<Long4>(s.samples);
+    Long4 halfSet = simd::load<Long4>(s.halfSet);
+    Long4 opaque = simd::load<Long4>(s.opaque);
+    Double4 tHalf = simd::load<Double4>(s.tHalf);
+    Double4 tStop = simd::load<Double4>(s.tStop);
+    Double4 sum = simd::load<Double4>(s.sum);
     for (int k = 0; k < kSteps && !S::None(running); ++k) {
         const Double4 t = ts[k];
         const Long4 within = (t < tFar) & (samples < maxSamples) & (t <= leave);
         tStop = (running & ~within) ? t : tStop;
         const Long4 takes = running & within;
-        const Double4 v = load<Double4>(densities + k * kLanes) * kSampleWeight;
+        const Double4 v = simd::load<Double4>(densities + k * kLanes) * kSampleWeight;
         sum = takes ? sum + v : sum;
         samples -= takes;
         const Long4 half = takes & ~halfSet & (sum >= kHalfOpaque);
@@ -111,14 +102,14 @@ template <class S>
         opaque |= full;
         running = takes & ~full;
     }
-    store(s.t, toFloat(ts[kSteps]));
-    store(s.running, running);
-    store(s.samples, samples);
-    store(s.halfSet, halfSet);
-    store(s.opaque, opaque);
-    store(s.tHalf, tHalf);
-    store(s.tStop, tStop);
-    store(s.sum, sum);
+    simd::store(s.t, toFloat(ts[kSteps]));
+    simd::store(s.running, running);
+    simd::store(s.samples, samples);
+    simd::store(s.halfSet, halfSet);
+    simd::store(s.opaque, opaque);
+    simd::store(s.tHalf, tHalf);
+    simd::store(s.tStop, tStop);
+    simd::store(s.sum, sum);
 }
 
 // The lane state moves through memory between batches, so the two builds

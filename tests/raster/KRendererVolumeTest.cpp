@@ -51,6 +51,14 @@ protected:
                     add(dx, dy, dz);
         return first;
     }
+    // A cube of half-length 3 at screen (20, 15), view depth 5, ready to
+    // draw in the given colour.
+    int CentredBox(uint32_t colour) {
+        const int box = AddBox(20, 15, 5, 3);
+        UseVertices();
+        renderer.SetMaterial(PlainMaterial(colour));
+        return box;
+    }
     void Box(int first, int slot, int type) {
         std::array<int, 8> corners{};
         for (int i = 0; i < 8; ++i)
@@ -61,9 +69,7 @@ protected:
 
 TEST_F(KRendererVolume, RayThroughTheCentreIsOpaqueAndGrazingRayGathersNothing) {
     renderer.SetVolumeSource(0, cloud, 0);
-    const int box = AddBox(20, 15, 5, 3);
-    UseVertices();
-    renderer.SetMaterial(PlainMaterial(0x3366CC));
+    const int box = CentredBox(0x3366CC);
     SetPixelWord(17, 12, 0x00123456);
     Box(box, 0, 1);
     EXPECT_EQ(Pixel(20, 15), 0x00CC6633u); // the colour exactly: alpha = 1
@@ -100,9 +106,7 @@ TEST_F(KRendererVolume, SkippingSamplesOutsideTheSupportKeepsThePicture) {
 
 TEST_F(KRendererVolume, FaintRaysBlendWithoutDepthAndDenserOnesWriteIt) {
     renderer.SetVolumeSource(3, firstSampleOnly, 0);
-    const int box = AddBox(20, 15, 5, 3);
-    UseVertices();
-    renderer.SetMaterial(PlainMaterial(0xFFFFFF));
+    const int box = CentredBox(0xFFFFFF);
     Box(box, 3, 15);
     EXPECT_EQ(Pixel(20, 15), 0x00262626u); // trunc(0.15 x 255) = 38
     EXPECT_EQ(renderer.GetDepth(20, 15), 0.0f);
@@ -118,9 +122,7 @@ TEST_F(KRendererVolume, AColourBlendedOverItselfStaysTheSame) {
     // With alpha = 0.3, (1 - alpha) x c + alpha x c falls just short of c
     // in doubles for these channels and would truncate to c - 1.
     renderer.SetVolumeSource(3, firstSampleOnly, 0);
-    const int box = AddBox(20, 15, 5, 3);
-    UseVertices();
-    renderer.SetMaterial(PlainMaterial(0x3A2E17));
+    const int box = CentredBox(0x3A2E17);
     SetPixelWord(20, 15, 0x00172E3A);
     Box(box, 3, 30);
     EXPECT_EQ(Pixel(20, 15), 0x00172E3Au);
@@ -128,9 +130,7 @@ TEST_F(KRendererVolume, AColourBlendedOverItselfStaysTheSame) {
 
 TEST_F(KRendererVolume, HiddenBoxesAndEmptySlotsDrawNothing) {
     renderer.SetVolumeSource(0, cloud, 0);
-    const int box = AddBox(20, 15, 5, 3);
-    UseVertices();
-    renderer.SetMaterial(PlainMaterial(0xFFFFFF));
+    const int box = CentredBox(0xFFFFFF);
     Box(box, 5, 1);  // slot 5 has no source
     Box(box, 25, 1); // no such slot
     EXPECT_TRUE(LitPixels().empty());
