@@ -8,6 +8,7 @@
 #include "raster/KDepthBuffer.h"
 #include "raster/KDepthTiles.h"
 #include "raster/KSpanTable.h"
+#include "raster/LabelCoverage.h"
 #include "raster/LabelImageMemo.h"
 #include "raster/LabelTextPainter.h"
 #include "raster/VolumeBoxSetUp.h"
@@ -18,7 +19,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -287,10 +290,7 @@ private:
             struct {
                 float anchor[3];
                 int32_t align;
-                int32_t width;
-                int32_t height;
-                int32_t inkCount;
-                const quill::LabelInk* ink;
+                const quill::LabelStamp* stamp;
             } label;
         };
     };
@@ -337,7 +337,21 @@ private:
         return true;
     }
     void RunObjects(bool frontToBack);
+    void DeferLabel(const SortEntry& entry, int32_t rank);
     void DrawDeferredLabels();
+    // Where a label anchored on the screen lies (its top-left corner) and its
+    // depth; none when its anchor is beyond the near or far plane or outside
+    // the viewport.
+    struct LabelPlace {
+        int left;
+        int top;
+        float w;
+    };
+    [[nodiscard]] std::optional<LabelPlace> PlaceLabel(const KVector4& anchor,
+                                                       const quill::LabelImage& image,
+                                                       int align) const;
+    void DrawLabelsNearToFar();
+    void DrawLabelsByTile();
     [[nodiscard]] bool HasVertex(int i) const { return i >= 0 && size_t(i) < transformed_.size(); }
     [[nodiscard]] bool HasNormal(int i) const { return i >= 0 && size_t(i) < normals_.size(); }
     [[nodiscard]] bool ViewportIsEmpty() const {
@@ -476,17 +490,38 @@ private:
     std::vector<float> sortDepths_;
     std::vector<uint64_t> sortScratch_;
     // Labels of a frame drawn front to back, set aside to be drawn last,
-    // tile by tile of the frame, with what drawing them needs.
+    // with what drawing them needs.
     struct DeferredLabel {
         float x, y, z; // the anchor on the screen
         int32_t rank;
         uint32_t colour;
         int32_t align;
-        quill::LabelImage image;
+        const quill::LabelStamp* stamp;
     };
     std::vector<DeferredLabel> deferredLabels_;
+    // Whether deferredLabels_ run nearest first (never a farther anchor
+    // before a nearer one), as DrawLabelsNearToFar needs.
+    bool deferredNearToFar_ = true;
+    float deferredFarthest_ = -std::numeric_limits<float>::infinity();
     std::vector<DeferredLabel> labelsByTile_;
     std::vector<uint32_t> labelTileStart_;
+    // Drawing labels nearest first: the pixels claimed, what each label
+    // draws with, and the runs of pixels it claimed, by band of rows.
+    static constexpr int kLabelBandShift = 4;
+    struct ClaimingLabel {
+        float w;
+        int32_t rank;
+        uint32_t pixel;
+    };
+    struct ClaimedRun {
+        uint64_t bits;
+        int32_t x;
+        int32_t y;
+        uint32_t label;
+    };
+    quill::LabelCoverage labelCoverage_;
+    std::vector<ClaimingLabel> claimingLabels_;
+    std::vector<std::vector<ClaimedRun>> labelBands_;
     // Where each object of the scene, its vertices and its words lay when
     // the scene was last walked (addresses only: they may be gone since).
     struct SceneMemory {

@@ -98,7 +98,7 @@ bool KRenderer::PrepareEntry(const KObject3D& object, size_t place, SortEntry& e
             text = object.labels->Get(command.operand[4]);
         const int64_t anchor = zeroBased(command.operand[0]);
         if (text && labelPainter_ && anchor >= 0 && size_t(anchor) < vertices.count) {
-            const quill::LabelImage image = labelMemo_.Find(
+            const quill::LabelStamp& stamp = labelMemo_.Find(
                 place, *text, command.operand[1], command.operand[2], *labelPainter_);
             const KVector4& at = transformStore_[vertices.first + size_t(anchor)].screen;
             entry.kind = DrawKind::Label;
@@ -106,10 +106,7 @@ bool KRenderer::PrepareEntry(const KObject3D& object, size_t place, SortEntry& e
             entry.label.anchor[1] = at.y;
             entry.label.anchor[2] = at.z;
             entry.label.align = command.operand[3];
-            entry.label.width = image.width;
-            entry.label.height = image.height;
-            entry.label.inkCount = image.inkCount;
-            entry.label.ink = image.ink;
+            entry.label.stamp = &stamp;
         }
         break;
     }
@@ -177,7 +174,7 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
         break;
     case DrawKind::Label:
         DrawLabelAt({entry.label.anchor[0], entry.label.anchor[1], entry.label.anchor[2], 1.0f},
-                    {entry.label.width, entry.label.height, entry.label.ink, entry.label.inkCount},
+                    entry.label.stamp->image,
                     entry.label.align);
         break;
     default:

@@ -7,6 +7,9 @@
 #include "raster/RasterMath.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
+#include <optional>
 #include <span>
 
 namespace {
@@ -54,17 +57,25 @@ void KRenderer::DrawLabelImage(int v, const quill::LabelImage& image, int align)
     DrawLabelAt(transformed_[size_t(v)].screen, image, align);
 }
 
+std::optional<KRenderer::LabelPlace> KRenderer::PlaceLabel(const KVector4& anchor,
+                                                           const quill::LabelImage& image,
+                                                           int align) const {
+    const int px = quill::truncToInt(anchor.x);
+    const int py = quill::truncToInt(anchor.y);
+    if (!(anchor.z >= kNearZ && anchor.z <= kFarZ) || !InViewport(px, py))
+        return std::nullopt;
+    return LabelPlace{labelLeft(px, image.width, align), labelTop(py, image.height, align),
+                      1.0f / anchor.z};
+}
+
 void KRenderer::DrawLabelAt(const KVector4& anchor, const quill::LabelImage& image, int align) {
     if (!image.ink)
         return;
-    const int px = quill::truncToInt(anchor.x);
-    const int py = quill::truncToInt(anchor.y);
-    if (anchor.z < kNearZ || anchor.z > kFarZ || !InViewport(px, py))
+    const std::optional<LabelPlace> place = PlaceLabel(anchor, image, align);
+    if (!place)
         return;
-    const float w = 1.0f / anchor.z;
+    const auto [left, top, w] = *place;
     const uint32_t pixel = quill::colourWordToPixel(material_.colour);
-    const int left = labelLeft(px, image.width, align);
-    const int top = labelTop(py, image.height, align);
     // Text larger than the label surface is cut at the surface's edges, and
     // the label by the frame's (not the viewport's).
     const int columns = std::min(kLabelSurfaceWidth, surfaceWidth_ - left);
@@ -103,6 +114,58 @@ void KRenderer::DrawLabelAt(const KVector4& anchor, const quill::LabelImage& ima
             stored = w;
             storedRank = rank;
             pixels_[size_t(surfaceHeight_ - 1 - y) * width + size_t(x)] = pixel;
+        }
+    }
+}
+
+// Labels nearest first: each row of a label's ink is tested against the
+// pixels earlier labels claimed, and only the pixels left over are tested
+// against the depth buffer. At a pixel inked by many labels (a large
+// structure drawn small) only the nearest is tested, and the labels wholly
+// behind nearer ones cost a few words each. Each pixel is won by the same
+// label as in any other order.
+//
+// The labels lie scattered over the frame, so the pixels they claim are
+// tested afterwards, band by band of rows, where the depth buffer's rows are
+// at hand.
+void KRenderer::DrawLabelsNearToFar() {
+    labelCoverage_.Reset(surfaceWidth_, surfaceHeight_);
+    labelBands_.resize(size_t(surfaceHeight_ >> kLabelBandShift) + 1);
+    for (std::vector<ClaimedRun>& band : labelBands_)
+        band.clear();
+    claimingLabels_.clear();
+    for (const DeferredLabel& label : deferredLabels_) {
+        const quill::LabelStamp& stamp = *label.stamp;
+        if (!stamp.image.ink)
+            continue;
+        const std::optional<LabelPlace> place =
+            PlaceLabel({label.x, label.y, label.z, 1.0f}, stamp.image, label.align);
+        if (!place)
+            continue;
+        const auto owner = uint32_t(claimingLabels_.size());
+        claimingLabels_.push_back(
+            {place->w, label.rank, quill::colourWordToPixel(label.colour)});
+        labelCoverage_.Claim(stamp, place->left, place->top, [&](int x, int y, uint64_t bits) {
+            labelBands_[size_t(y >> kLabelBandShift)].push_back({bits, x, y, owner});
+        });
+    }
+    const size_t width = size_t(surfaceWidth_);
+    for (const std::vector<ClaimedRun>& band : labelBands_) {
+        for (const ClaimedRun& run : band) {
+            const ClaimingLabel& label = claimingLabels_[run.label];
+            float* depthRow = depth_->Row(run.y);
+            int32_t* rankRow = depth_->RankRow(run.y);
+            uint32_t* pixelRow = pixels_ + size_t(surfaceHeight_ - 1 - run.y) * width;
+            for (uint64_t bits = run.bits; bits != 0; bits &= bits - 1) {
+                const int x = run.x + std::countr_zero(bits);
+                if (!(label.w >= depthRow[x]))
+                    continue;
+                if (label.w > depthRow[x] || label.rank >= rankRow[x]) {
+                    depthRow[x] = label.w;
+                    rankRow[x] = label.rank;
+                    pixelRow[x] = label.pixel;
+                }
+            }
         }
     }
 }

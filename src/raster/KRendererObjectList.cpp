@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 float KRenderer::TransformObject(const KObject3D& object) {
     return TransformVertices(object.vertices.Items(), object.normals.Items());
@@ -122,11 +123,7 @@ void KRenderer::RunObjects(bool frontToBack) {
             const int32_t rank = rankBase_ + int32_t(i);
             const SortEntry& entry = sortList_[i];
             if (entry.kind == DrawKind::Label) {
-                deferredLabels_.push_back({entry.label.anchor[0], entry.label.anchor[1],
-                                           entry.label.anchor[2], rank, entry.colour,
-                                           entry.label.align,
-                                           {entry.label.width, entry.label.height,
-                                            entry.label.ink, entry.label.inkCount}});
+                DeferLabel(entry, rank);
                 continue;
             }
             drawRank_ = rank;
@@ -147,12 +144,34 @@ void KRenderer::RunObjects(bool frontToBack) {
     deferVolumes_ = false;
 }
 
+void KRenderer::DeferLabel(const SortEntry& entry, int32_t rank) {
+    const float z = entry.label.anchor[2];
+    // Equal depths are in order too: their ranks fall along the list. An
+    // anchor that is no number draws nothing.
+    if (z < deferredFarthest_)
+        deferredNearToFar_ = false;
+    else if (z == z)
+        deferredFarthest_ = z;
+    deferredLabels_.push_back({entry.label.anchor[0], entry.label.anchor[1], z, rank,
+                               entry.colour, entry.label.align, entry.label.stamp});
+}
+
+void KRenderer::DrawDeferredLabels() {
+    if (deferredNearToFar_)
+        DrawLabelsNearToFar();
+    else
+        DrawLabelsByTile();
+    deferredLabels_.clear();
+    deferredNearToFar_ = true;
+    deferredFarthest_ = -std::numeric_limits<float>::infinity();
+}
+
 // Labels are many, small and scattered over the frame in depth order, so
 // drawing them in that order waits on memory at nearly every dot of ink.
 // Drawn tile by tile of the frame instead, their pixels are mostly in cache.
 // Each keeps the rank it has in the drawing order, and frames drawn front to
 // back do not depend on the order, so the picture is the same.
-void KRenderer::DrawDeferredLabels() {
+void KRenderer::DrawLabelsByTile() {
     constexpr int kTileShift = 5;
     const int across = (surfaceWidth_ >> kTileShift) + 1;
     const int down = (surfaceHeight_ >> kTileShift) + 1;
@@ -178,9 +197,8 @@ void KRenderer::DrawDeferredLabels() {
     for (const DeferredLabel& label : labelsByTile_) {
         drawRank_ = label.rank;
         material_.colour = label.colour;
-        DrawLabelAt({label.x, label.y, label.z, 1.0f}, label.image, label.align);
+        DrawLabelAt({label.x, label.y, label.z, 1.0f}, label.stamp->image, label.align);
     }
-    deferredLabels_.clear();
 }
 
 void KRenderer::MeasureEntry(SortEntry& entry, VertexRange vertices) const {

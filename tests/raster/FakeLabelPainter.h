@@ -8,13 +8,18 @@
 
 namespace quill::test {
 
-// Draws every label as a solid block of the given size, and counts the calls.
+// Draws every label as a block of the given size, solid or with every third
+// pixel along a diagonal left out, and counts the calls.
 class FakeLabelPainter final : public LabelTextPainter {
 public:
-    FakeLabelPainter(int width, int height) : width_(width), height_(height) {
+    enum class Ink { Solid, Hatched };
+
+    FakeLabelPainter(int width, int height, Ink pattern = Ink::Solid)
+        : width_(width), height_(height) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                ink_.push_back({uint16_t(x), uint16_t(y)});
+                if (pattern == Ink::Solid || (x + 2 * y) % 3 != 0)
+                    ink_.push_back({uint16_t(x), uint16_t(y)});
     }
 
     LabelImage LabelText(const KStr& /*text*/, int /*font*/, int size) override {

@@ -56,6 +56,12 @@ struct Case {
     int projection;
     bool stereo;
     bool falloff = false; // the volume source declares its linear fall-off
+    bool bonds = true;
+    bool sorted = true;
+    // Labels of this size, hatched (wider than 64 pixels: more than one
+    // word of ink per row).
+    int labelWidth = 5;
+    int labelHeight = 7;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -80,9 +86,9 @@ protected:
     }
     static void TearDownTestSuite() { elementTable().RemoveAll(); }
 
-    // Atoms scattered in a 12 A box by a fixed sequence, a few doubled, bonded
-    // to their near neighbours with every bond type.
-    static void Fill(KMolecule& molecule) {
+    // Atoms scattered in a 12 A box by a fixed sequence, a few doubled, and
+    // (when bonded) bonded to their near neighbours with every bond type.
+    static void Fill(KMolecule& molecule, bool bonded) {
         molecule.clear();
         molecule.beginRead();
         uint32_t seed = 12345;
@@ -110,6 +116,8 @@ protected:
             molecule.addAtom(twin);
         }
         molecule.endRead();
+        if (!bonded)
+            return;
         const int32_t types[] = {'s', 'd', 't', 'a', 0};
         int bonds = 0;
         for (int i = 1; i <= molecule.atomCount(); ++i)
@@ -125,11 +133,13 @@ protected:
         KDIB surface;
         EXPECT_TRUE(surface.Create(72, 48, 32));
         surface.Fill(0x203040);
-        FakeLabelPainter painter(5, 7);
+        FakeLabelPainter painter(c.labelWidth, c.labelHeight,
+                                 c.labelWidth == 5 ? FakeLabelPainter::Ink::Solid
+                                                   : FakeLabelPainter::Ink::Hatched);
         KRenderer renderer;
         EXPECT_TRUE(renderer.Attach(&surface, &painter));
         renderer.SetProjection(c.projection);
-        renderer.SetSortObjects(true);
+        renderer.SetSortObjects(c.sorted);
         renderer.SetReferencePath(reference);
         // Volume boxes drawn by three workers, rows shared out among them.
         renderer.SetThreadCount(reference ? 1 : 3);
@@ -159,7 +169,7 @@ protected:
 TEST_P(FastPath, DrawsExactlyTheReferencePicture) {
     const Case& c = GetParam();
     KMolecule molecule;
-    Fill(molecule);
+    Fill(molecule, c.bonds);
     molecule.setDisplayFlags(c.mode);
     KScene3D scene;
     buildScene(molecule, scene);
@@ -188,6 +198,32 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"SpherePerspective", kSphere, KRenderer::kPerspective, false},
                     Case{"SphereStereo", kSphere, KRenderer::kParallel, true},
                     Case{"LineLabel", kLineLabel, KRenderer::kParallel, false},
+                    // Labels alone: drawn nearest first, each pixel tested once.
+                    Case{.name = "LineLabelUnbonded",
+                         .mode = kLineLabel,
+                         .projection = KRenderer::kParallel,
+                         .stereo = false,
+                         .bonds = false},
+                    Case{.name = "LineLabelUnbondedWideStereo",
+                         .mode = kLineLabel,
+                         .projection = KRenderer::kPerspective,
+                         .stereo = true,
+                         .bonds = false,
+                         .labelWidth = 70,
+                         .labelHeight = 9},
+                    // In scene order: labels come in any order of depth.
+                    Case{.name = "LineLabelUnbondedUnsorted",
+                         .mode = kLineLabel,
+                         .projection = KRenderer::kParallel,
+                         .stereo = false,
+                         .bonds = false,
+                         .sorted = false},
+                    Case{.name = "LineLabelWide",
+                         .mode = kLineLabel,
+                         .projection = KRenderer::kParallel,
+                         .stereo = false,
+                         .labelWidth = 70,
+                         .labelHeight = 9},
                     Case{"BallLine", kBallLine, KRenderer::kParallel, false},
                     Case{"BallLinePerspective", kBallLine, KRenderer::kPerspective, true},
                     Case{"BallCylinder", kBallCylinder, KRenderer::kParallel, false},
