@@ -60,12 +60,19 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         const bool opaque =
             referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, walked - 1, entry, vertices);
         opaqueOnly = opaqueOnly && opaque;
+        // A single command carries the vertices it needs: the object's room
+        // in the store is taken by the next one, and the store stays small
+        // enough to be written in cache.
+        if (entry.kind != DrawKind::Commands)
+            transformStore_.resize(vertices.first);
         sortList_.push_back(entry);
         // Kept apart as well, for the sort to read without visiting every
         // entry again.
         sortDepths_.push_back(entry.depth);
     }
     sceneMemory_.resize(walked);
+    // No object is current between the walk and the drawing.
+    MakeCurrent({}, {}, transformStore_.size(), 0);
     if (sortObjects_)
         SortFarToNear();
     RunObjects(opaqueOnly && !referencePath_);
