@@ -15,6 +15,8 @@ bool KRenderer::Attach(KDIB* target, quill::LabelTextPainter* labelPainter) {
         return false;
     labelPainter_ = labelPainter;
     labelMemo_.Clear();
+    // The prepared labels hold stamps of the memo, and those of a painter.
+    preparedVersion_ = {};
     Detach();
     if (!target->IsValid() || target->BitsPerPixel() != 32 || target->Pixels().empty())
         return false;

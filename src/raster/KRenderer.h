@@ -14,6 +14,7 @@
 #include "raster/VolumeBoxSetUp.h"
 #include "scene/KColor3.h"
 #include "scene/KVector4.h"
+#include "scene/SceneVersion.h"
 
 #include <algorithm>
 #include <array>
@@ -284,7 +285,7 @@ private:
                 float screenRadius;
                 float radius;
                 // A material with lighting coefficients of its own, in
-                // frameMaterials_.
+                // preparedMaterials_.
                 uint32_t material;
             } sphere;
             struct {
@@ -296,7 +297,7 @@ private:
     };
     static_assert(sizeof(SortEntry) == 64);
     // A sphere whose material has lighting coefficients of its own, kept
-    // whole in frameMaterials_.
+    // whole in preparedMaterials_.
     [[nodiscard]] static bool HasOwnMaterial(const SortEntry& entry) {
         return entry.kind == DrawKind::Sphere &&
                ((entry.flags >> KColor3::kCoefficientShift) & KColor3::kCoefficientMask) != 0;
@@ -308,9 +309,33 @@ private:
     };
     static PlacedVertex placed(const quill::TransformedVertex& vertex);
     static quill::TransformedVertex transformedOf(const PlacedVertex& vertex);
-    // Fills an entry's screen box from the object's transformed vertices (as
-    // a display list's: PrepareEntry hands it to a line).
-    void MeasureEntry(SortEntry& entry, VertexRange vertices) const;
+    // Where an object's transformed vertices lie on the screen, and whether
+    // all are in front of the near plane.
+    struct Extent {
+        ScreenBox box;
+        bool inFront;
+    };
+    [[nodiscard]] Extent MeasureVertices(VertexRange vertices) const;
+    // What drawing needs of one object of the scene, read from the object
+    // once and kept for as long as the scene stays as it was. An object
+    // holding a single command keeps its material's words, the vertices its
+    // command names and a copy of all its vertices (for its depth), so that
+    // frames read nothing of the object itself; any other object is drawn by
+    // running its display list.
+    struct PreparedObject {
+        const KObject3D* object = nullptr;
+        DrawKind kind = DrawKind::Commands;
+        int32_t align = 0;                        // a label's alignment
+        uint32_t firstVertex = 0;                 // in preparedVertices_
+        uint32_t vertexCount = 0;
+        std::array<uint32_t, 2> named{};          // zero-based, below vertexCount
+        uint32_t flags = 0;
+        uint32_t colour = 0;
+        uint32_t pointParam = 0;
+        int32_t translucency = 0;
+        uint32_t material = 0;                    // a sphere's, in preparedMaterials_
+        const quill::LabelStamp* stamp = nullptr; // a label's
+    };
     [[nodiscard]] static const ScreenBox& BoxOf(const SortEntry& entry) {
         return entry.kind == DrawKind::Line ? entry.line.box : entry.commands.box;
     }
@@ -368,10 +393,16 @@ private:
     void MakeCurrent(std::span<const KVector4> vertices, std::span<const KVector4> normals,
                      size_t first, size_t count);
     void SortFarToNear();
-    // Reads an object holding a single command into its entry; returns
-    // whether the object's fragments all follow the opaque rule.
-    bool PrepareEntry(const KObject3D& object, size_t place, SortEntry& entry,
-                      VertexRange vertices);
+    // Reads every object of the scene into preparedObjects_.
+    void PrepareScene(const KScene3D& scene);
+    // Reads one object, the `place`-th of the scene; returns whether its
+    // fragments all follow the opaque rule.
+    bool PrepareObject(const KObject3D& object, size_t place, PreparedObject& prepared);
+    // The frame's entry of a prepared object, its vertices transformed.
+    SortEntry EntryOf(const PreparedObject& prepared);
+    // Places a single command by its vertices, transformed at `vertices`.
+    void PlaceCommand(const PreparedObject& prepared, VertexRange vertices,
+                      SortEntry& entry) const;
     void DrawEntry(const SortEntry& entry);
 
     // Triangles
@@ -481,8 +512,14 @@ private:
     // frames so that its room is allocated once.
     std::vector<quill::TransformedVertex> transformStore_;
     std::vector<SortEntry> sortList_;
-    // The materials of the single commands read for this frame.
-    std::vector<KColor3> frameMaterials_;
+    // The scene as prepared, and the version of it that was read (frames
+    // drawn the reference way read every object as running its list).
+    std::vector<PreparedObject> preparedObjects_;
+    std::vector<KVector4> preparedVertices_;
+    std::vector<KColor3> preparedMaterials_;
+    bool preparedOpaque_ = true; // every object follows the opaque rule
+    SceneVersion preparedVersion_;
+    bool preparedForReference_ = false;
     // The depth sort's order and working room, kept between frames.
     std::vector<uint32_t> sortOrder_;
     std::vector<SortEntry> sortedList_;
@@ -522,14 +559,6 @@ private:
     quill::LabelCoverage labelCoverage_;
     std::vector<ClaimingLabel> claimingLabels_;
     std::vector<std::vector<ClaimedRun>> labelBands_;
-    // Where each object of the scene, its vertices and its words lay when
-    // the scene was last walked (addresses only: they may be gone since).
-    struct SceneMemory {
-        const void* object = nullptr;
-        const void* vertices = nullptr;
-        const void* commands = nullptr;
-    };
-    std::vector<SceneMemory> sceneMemory_;
     quill::LabelImageMemo labelMemo_; // by the object's place in the walk
 
     // Lights

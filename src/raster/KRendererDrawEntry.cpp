@@ -1,8 +1,9 @@
 // Objects holding a single command (a sphere, a label, a line: nearly every
-// object of a molecule's scene) are read once as the frame begins, while the
-// scene is walked in memory order; drawing them later, in depth order, then
-// needs nothing but the frame's own arrays. Everything else runs its display
-// list when drawn. Both give the same picture.
+// object of a molecule's scene) are read once, when the scene is new or has
+// changed, into what drawing them needs; frames then transform their copied
+// vertices and draw from the frame's own arrays, without visiting the objects
+// again. Everything else runs its display list when drawn. Both give the
+// same picture.
 #include "raster/DisplayListCommand.h"
 #include "raster/KRenderer.h"
 #include "raster/RasterMath.h"
@@ -34,11 +35,13 @@ quill::TransformedVertex KRenderer::transformedOf(const PlacedVertex& vertex) {
             {vertex.screen[0], vertex.screen[1], vertex.screen[2], 1.0f}};
 }
 
-bool KRenderer::PrepareEntry(const KObject3D& object, size_t place, SortEntry& entry,
-                             VertexRange vertices) {
-    entry.kind = DrawKind::Commands;
+bool KRenderer::PrepareObject(const KObject3D& object, size_t place, PreparedObject& prepared) {
+    prepared.object = &object;
+    prepared.kind = DrawKind::Commands;
+    if (referencePath_)
+        return IsOpaqueOnly(object);
     if (object.commandCount < 1) {
-        entry.kind = DrawKind::Nothing;
+        prepared.kind = DrawKind::Nothing;
         return true;
     }
     const std::span<const int32_t> words = object.commands.Items();
@@ -51,79 +54,97 @@ bool KRenderer::PrepareEntry(const KObject3D& object, size_t place, SortEntry& e
     // Only a command that is the object's last is read here.
     if (object.commandCount > 1 && !reader.AtEnd())
         return IsOpaqueOnly(object);
+    // A command naming a vertex the object lacks draws nothing.
+    const size_t vertexCount = object.vertices.Items().size();
+    const auto names = [&](int slot, int operand) {
+        const int64_t index = zeroBased(command.operand[operand]);
+        if (index < 0 || size_t(index) >= vertexCount)
+            return false;
+        prepared.named[size_t(slot)] = uint32_t(index);
+        return true;
+    };
+    prepared.kind = DrawKind::Nothing;
     switch (command.code) {
-    case dl::kSphere: {
-        // A sphere whose vertices the object lacks draws nothing.
-        const int64_t centre = zeroBased(command.operand[0]);
-        const int64_t surface = zeroBased(command.operand[1]);
-        if (centre < 0 || surface < 0 || size_t(centre) >= vertices.count ||
-            size_t(surface) >= vertices.count) {
-            entry.kind = DrawKind::Nothing;
-            return true;
-        }
-        entry.kind = DrawKind::Sphere;
-        const quill::TransformedVertex& at = transformStore_[vertices.first + size_t(centre)];
-        const quill::TransformedVertex& to = transformStore_[vertices.first + size_t(surface)];
-        entry.sphere.centre = placed(at);
-        entry.sphere.screenRadius = quill::distance3(at.screen, to.screen);
-        entry.sphere.radius = quill::distance3(at.view, to.view);
+    case dl::kSphere:
+        if (names(0, 0) && names(1, 1))
+            prepared.kind = DrawKind::Sphere;
         break;
-    }
-    case dl::kLine: {
-        const int64_t a = zeroBased(command.operand[0]);
-        const int64_t b = zeroBased(command.operand[1]);
-        if (a < 0 || b < 0 || size_t(a) >= vertices.count || size_t(b) >= vertices.count) {
-            entry.kind = DrawKind::Nothing;
-            return true;
-        }
-        entry.kind = DrawKind::Line;
-        const KVector4& from = transformStore_[vertices.first + size_t(a)].screen;
-        const KVector4& to = transformStore_[vertices.first + size_t(b)].screen;
-        const ScreenBox box = entry.commands.box;
-        entry.line.box = box;
-        entry.line.from[0] = from.x;
-        entry.line.from[1] = from.y;
-        entry.line.from[2] = from.z;
-        entry.line.to[0] = to.x;
-        entry.line.to[1] = to.y;
-        entry.line.to[2] = to.z;
+    case dl::kLine:
+        if (names(0, 0) && names(1, 1))
+            prepared.kind = DrawKind::Line;
         break;
-    }
     case dl::kLabel: {
         // The painter draws the text now, while the object is at hand.
-        entry.kind = DrawKind::Nothing;
         const KStr* text = nullptr;
         if (object.labels && command.operand[4] >= 1 &&
             command.operand[4] <= object.labels->Count())
             text = object.labels->Get(command.operand[4]);
-        const int64_t anchor = zeroBased(command.operand[0]);
-        if (text && labelPainter_ && anchor >= 0 && size_t(anchor) < vertices.count) {
-            const quill::LabelStamp& stamp = labelMemo_.Find(
-                place, *text, command.operand[1], command.operand[2], *labelPainter_);
-            const KVector4& at = transformStore_[vertices.first + size_t(anchor)].screen;
-            entry.kind = DrawKind::Label;
-            entry.label.anchor[0] = at.x;
-            entry.label.anchor[1] = at.y;
-            entry.label.anchor[2] = at.z;
-            entry.label.align = command.operand[3];
-            entry.label.stamp = &stamp;
+        if (text && labelPainter_ && names(0, 0)) {
+            prepared.kind = DrawKind::Label;
+            prepared.align = command.operand[3];
+            prepared.stamp = &labelMemo_.Find(place, *text, command.operand[1],
+                                               command.operand[2], *labelPainter_);
         }
         break;
     }
     default:
+        prepared.kind = DrawKind::Commands;
         return IsOpaqueOnly(object);
     }
-    entry.flags = material.flags;
-    entry.colour = material.colour;
-    entry.pointParam = material.pointParam;
-    entry.translucency = material.translucency;
-    if (entry.kind == DrawKind::Sphere && material.coefficientSet() != 0) {
-        entry.sphere.material = uint32_t(frameMaterials_.size());
-        frameMaterials_.push_back(material);
+    if (prepared.kind == DrawKind::Nothing)
+        return true;
+    prepared.flags = material.flags;
+    prepared.colour = material.colour;
+    prepared.pointParam = material.pointParam;
+    prepared.translucency = material.translucency;
+    if (prepared.kind == DrawKind::Sphere && material.coefficientSet() != 0) {
+        prepared.material = uint32_t(preparedMaterials_.size());
+        preparedMaterials_.push_back(material);
     }
     if (material.flags & kMarkerFlag)
         return false;
     return !(command.code == dl::kSphere && material.translucency != 0);
+}
+
+void KRenderer::PlaceCommand(const PreparedObject& prepared, VertexRange vertices,
+                             SortEntry& entry) const {
+    if (prepared.kind == DrawKind::Nothing || prepared.kind == DrawKind::Commands)
+        return;
+    entry.flags = prepared.flags;
+    entry.colour = prepared.colour;
+    entry.pointParam = prepared.pointParam;
+    entry.translucency = prepared.translucency;
+    const quill::TransformedVertex& first = transformStore_[vertices.first + prepared.named[0]];
+    const quill::TransformedVertex& second = transformStore_[vertices.first + prepared.named[1]];
+    switch (prepared.kind) {
+    case DrawKind::Sphere:
+        entry.sphere.centre = placed(first);
+        entry.sphere.screenRadius = quill::distance3(first.screen, second.screen);
+        entry.sphere.radius = quill::distance3(first.view, second.view);
+        entry.sphere.material = prepared.material;
+        break;
+    case DrawKind::Line: {
+        const Extent extent = MeasureVertices(vertices);
+        entry.inFront = extent.inFront;
+        entry.line.box = extent.box;
+        entry.line.from[0] = first.screen.x;
+        entry.line.from[1] = first.screen.y;
+        entry.line.from[2] = first.screen.z;
+        entry.line.to[0] = second.screen.x;
+        entry.line.to[1] = second.screen.y;
+        entry.line.to[2] = second.screen.z;
+        break;
+    }
+    case DrawKind::Label:
+        entry.label.anchor[0] = first.screen.x;
+        entry.label.anchor[1] = first.screen.y;
+        entry.label.anchor[2] = first.screen.z;
+        entry.label.align = prepared.align;
+        entry.label.stamp = prepared.stamp;
+        break;
+    default:
+        break;
+    }
 }
 
 void KRenderer::DrawEntry(const SortEntry& entry) {
@@ -152,7 +173,7 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
     // Spheres with lighting coefficients of their own need the whole
     // material; the rest only these words.
     if (HasOwnMaterial(entry)) {
-        material_ = frameMaterials_[entry.sphere.material];
+        material_ = preparedMaterials_[entry.sphere.material];
     } else {
         material_.flags = entry.flags;
         material_.colour = entry.colour;

@@ -19,64 +19,96 @@ float KRenderer::TransformObject(const KObject3D& object) {
 void KRenderer::RenderObjectList(const KScene3D* scene) {
     if (!ready_ || !scene)
         return;
+    const SceneVersion version = scene->Version();
+    if (!(version == preparedVersion_) || preparedForReference_ != referencePath_) {
+        PrepareScene(*scene);
+        preparedVersion_ = version;
+        preparedForReference_ = referencePath_;
+    }
     transformStore_.clear();
     sortList_.clear();
     sortDepths_.clear();
-    frameMaterials_.clear();
-    sortList_.reserve(size_t(std::max(scene->ObjectCount(), 0)));
-    bool opaqueOnly = fillMode_ != kWireFrame;
-    // The scene is a linked list: each object's address is known only once
-    // the one before it is read. Where the objects (and their arrays) lay
-    // last frame is kept, and asked for ahead of the walk; a scene rebuilt
-    // since only makes those requests useless, never wrong (asking for
-    // memory does not read it).
-    constexpr size_t kWalkAhead = 12;
-    size_t walked = 0;
-    for (KObject3D& object : *scene) {
-        if (walked + kWalkAhead < sceneMemory_.size()) {
-            const SceneMemory& ahead = sceneMemory_[walked + kWalkAhead];
+    sortList_.reserve(preparedObjects_.size());
+    // Objects that run their display list are visited in scene order, each
+    // at its own address: asking for them ahead keeps the walk from waiting
+    // on memory, first the object, a few steps later (when it has arrived)
+    // the arrays it points to.
+    constexpr size_t kObjectAhead = 12;
+    constexpr size_t kArraysAhead = 6;
+    const size_t count = preparedObjects_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kObjectAhead < count &&
+            preparedObjects_[i + kObjectAhead].kind == DrawKind::Commands) {
+            const auto* bytes =
+                reinterpret_cast<const char*>(preparedObjects_[i + kObjectAhead].object);
             for (size_t offset = 0; offset < sizeof(KObject3D); offset += 64)
-                __builtin_prefetch(static_cast<const char*>(ahead.object) + offset);
-            __builtin_prefetch(ahead.vertices);
-            __builtin_prefetch(static_cast<const char*>(ahead.vertices) + 64);
-            __builtin_prefetch(ahead.commands);
+                __builtin_prefetch(bytes + offset);
         }
-        const SceneMemory here{&object, object.vertices.Items().data(),
-                               object.commands.Items().data()};
-        if (walked < sceneMemory_.size())
-            sceneMemory_[walked] = here;
-        else
-            sceneMemory_.push_back(here);
-        ++walked;
-        SortEntry entry{};
-        VertexRange vertices{uint32_t(transformStore_.size()), 0};
-        entry.depth = TransformObject(object);
-        vertices.count = uint32_t(transformStore_.size() - vertices.first);
-        entry.commands.object = &object;
-        entry.commands.first = vertices.first;
-        entry.commands.count = vertices.count;
-        MeasureEntry(entry, vertices);
-        // The single command read here is drawn as the display list would.
-        const bool opaque =
-            referencePath_ ? IsOpaqueOnly(object) : PrepareEntry(object, walked - 1, entry, vertices);
-        opaqueOnly = opaqueOnly && opaque;
-        // A single command carries the vertices it needs: the object's room
-        // in the store is taken by the next one, and the store stays small
-        // enough to be written in cache.
-        if (entry.kind != DrawKind::Commands)
-            transformStore_.resize(vertices.first);
-        sortList_.push_back(entry);
+        if (i + kArraysAhead < count &&
+            preparedObjects_[i + kArraysAhead].kind == DrawKind::Commands) {
+            const KObject3D* ahead = preparedObjects_[i + kArraysAhead].object;
+            __builtin_prefetch(ahead->vertices.Items().data());
+            __builtin_prefetch(ahead->commands.Items().data());
+        }
+        sortList_.push_back(EntryOf(preparedObjects_[i]));
         // Kept apart as well, for the sort to read without visiting every
         // entry again.
-        sortDepths_.push_back(entry.depth);
+        sortDepths_.push_back(sortList_.back().depth);
     }
-    sceneMemory_.resize(walked);
     // No object is current between the walk and the drawing.
     MakeCurrent({}, {}, transformStore_.size(), 0);
     if (sortObjects_)
         SortFarToNear();
-    RunObjects(opaqueOnly && !referencePath_);
+    RunObjects(preparedOpaque_ && fillMode_ != kWireFrame && !referencePath_);
     sortList_.clear();
+}
+
+void KRenderer::PrepareScene(const KScene3D& scene) {
+    preparedObjects_.clear();
+    preparedVertices_.clear();
+    preparedMaterials_.clear();
+    preparedObjects_.reserve(size_t(std::max(scene.ObjectCount(), 0)));
+    preparedOpaque_ = true;
+    for (const KObject3D& object : scene) {
+        PreparedObject prepared;
+        preparedOpaque_ = PrepareObject(object, preparedObjects_.size(), prepared) &&
+                          preparedOpaque_;
+        if (prepared.kind != DrawKind::Commands) {
+            const std::span<const KVector4> vertices = object.vertices.Items();
+            prepared.firstVertex = uint32_t(preparedVertices_.size());
+            prepared.vertexCount = uint32_t(vertices.size());
+            preparedVertices_.insert(preparedVertices_.end(), vertices.begin(), vertices.end());
+        }
+        preparedObjects_.push_back(prepared);
+    }
+}
+
+KRenderer::SortEntry KRenderer::EntryOf(const PreparedObject& prepared) {
+    SortEntry entry{};
+    entry.kind = prepared.kind;
+    VertexRange vertices{uint32_t(transformStore_.size()), 0};
+    if (prepared.kind == DrawKind::Commands) {
+        entry.depth = TransformObject(*prepared.object);
+        vertices.count = uint32_t(transformStore_.size() - vertices.first);
+        const Extent extent = MeasureVertices(vertices);
+        entry.inFront = extent.inFront;
+        entry.commands.object = prepared.object;
+        entry.commands.box = extent.box;
+        entry.commands.first = vertices.first;
+        entry.commands.count = vertices.count;
+        return entry;
+    }
+    entry.depth = TransformVertices(
+        std::span<const KVector4>(preparedVertices_).subspan(prepared.firstVertex,
+                                                             prepared.vertexCount),
+        {});
+    vertices.count = uint32_t(transformStore_.size() - vertices.first);
+    PlaceCommand(prepared, vertices, entry);
+    // A single command carries the vertices it needs: the object's room in
+    // the store is taken by the next one, and the store stays small enough
+    // to be written in cache.
+    transformStore_.resize(vertices.first);
+    return entry;
 }
 
 // Frames of opaque fragments only are drawn near to far, each object with its
@@ -101,7 +133,7 @@ void KRenderer::RunObjects(bool frontToBack) {
                 __builtin_prefetch(bytes + offset);
             __builtin_prefetch(entry.commands.object->commands.Items().data());
         } else if (HasOwnMaterial(entry)) {
-            const KColor3* material = &frameMaterials_[entry.sphere.material];
+            const KColor3* material = &preparedMaterials_[entry.sphere.material];
             __builtin_prefetch(material);
             __builtin_prefetch(reinterpret_cast<const char*>(material) + 64);
         }
@@ -208,11 +240,12 @@ void KRenderer::DrawLabelsByTile() {
     }
 }
 
-void KRenderer::MeasureEntry(SortEntry& entry, VertexRange vertices) const {
+KRenderer::Extent KRenderer::MeasureVertices(VertexRange vertices) const {
+    Extent extent{};
     if (vertices.count == 0)
-        return;
+        return extent;
     const quill::TransformedVertex* vertex = transformStore_.data() + vertices.first;
-    ScreenBox& box = entry.commands.box;
+    ScreenBox& box = extent.box;
     box.left = box.right = vertex->screen.x;
     box.top = box.bottom = vertex->screen.y;
     float nearestView = vertex->view.z;
@@ -224,7 +257,8 @@ void KRenderer::MeasureEntry(SortEntry& entry, VertexRange vertices) const {
         box.bottom = std::max(box.bottom, s.y);
         nearestView = std::min(nearestView, vertex[i].view.z);
     }
-    entry.inFront = nearestView >= kNearZ;
+    extent.inFront = nearestView >= kNearZ;
+    return extent;
 }
 
 // Lines and triangles interpolate w between their vertices, so none of their

@@ -15,7 +15,9 @@ class KStr;
 // draw it on its own. Every index in `commands` is a 1-based position in this
 // object's `vertices`, `normals` or `labels`.
 //
-// Objects are created and linked only by KScene3D, which owns them.
+// Objects are created and linked only by KScene3D, which owns them. Code that
+// changes an object directly, rather than through the scene, tells the scene
+// afterwards (KScene3D::MarkChanged).
 class KObject3D {
 public:
     KObject3D();

@@ -44,6 +44,7 @@ void KScene3D::Clear() {
         head_ = std::move(head_->next_);
     tail_ = nullptr;
     objectCount_ = 0;
+    MarkChanged();
 }
 
 bool KScene3D::AppendObject(int vertexCapacity, int commandCapacity) {
@@ -62,18 +63,22 @@ bool KScene3D::AppendObject(int vertexCapacity, int commandCapacity) {
         head_ = std::move(object);
     tail_ = appended;
     ++objectCount_;
+    MarkChanged();
     return true;
 }
 
 bool KScene3D::AddVertex(const KVector4& vertex) {
+    MarkChanged();
     return tail_ && tail_->vertices.Add({vertex.x, vertex.y, vertex.z, 1.0f});
 }
 
 bool KScene3D::AddNormal(const KVector4& normal) {
+    MarkChanged();
     return tail_ && tail_->normals.Add({normal.x, normal.y, normal.z, 1.0f});
 }
 
 bool KScene3D::AddWord(int32_t word) {
+    MarkChanged();
     return tail_ && tail_->commands.Add(word);
 }
 
@@ -117,6 +122,7 @@ bool KScene3D::WriteWholeCommand(int32_t opcode, const KColor3& material,
     for (int32_t operand : operands)
         stored &= AddWord(operand);
     ++tail_->commandCount;
+    MarkChanged();
     return stored;
 }
 
@@ -142,6 +148,7 @@ bool KScene3D::AddLabelCommand(int vertex, int textIndex, int font, int size, in
 int KScene3D::AddLabelText(const KStr& text) {
     if (!tail_)
         return 0;
+    MarkChanged();
     if (!tail_->labels) {
         auto labels = std::unique_ptr<KArray<KStr>>(new (std::nothrow) KArray<KStr>);
         if (!labels || !labels->Init(1))

@@ -4,6 +4,7 @@
 #include "scene/KMatrix4.h"
 #include "scene/KObject3D.h"
 #include "scene/KVector4.h"
+#include "scene/SceneVersion.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -58,6 +59,13 @@ public:
     [[nodiscard]] Iterator end() const;
 
     KMatrix4 transform;
+
+    // The scene as it is now. Every operation of this class that changes an
+    // object counts as a change; code that changes an object's arrays,
+    // material or counts directly calls MarkChanged afterwards, or renderers
+    // may go on drawing what the object was.
+    [[nodiscard]] SceneVersion Version() const { return {identity_, changes_}; }
+    void MarkChanged() { ++changes_; }
 
     // Destroys every object; `transform` stays.
     void Clear();
@@ -145,6 +153,10 @@ private:
     std::unique_ptr<KObject3D> head_;
     KObject3D* tail_ = nullptr;
     int objectCount_ = 0;
+    // Only its lifetime matters: versions taken from this scene stop
+    // comparing equal once it is gone.
+    std::shared_ptr<const int> identity_ = std::make_shared<const int>(0);
+    uint64_t changes_ = 0;
 };
 
 // Walks the objects of a scene from Head() along Next().

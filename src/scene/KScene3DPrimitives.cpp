@@ -109,6 +109,7 @@ void KScene3D::AddVolumeBox(const KVector4& centre, const KVector4& axisA, const
     AddWord(slot);
     AddWord(type);
     ++tail_->commandCount;
+    MarkChanged();
 }
 
 void KScene3D::AddCone(float r0, float r1, const KColor3& material, int angleStep,

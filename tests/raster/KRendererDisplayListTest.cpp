@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -169,6 +170,7 @@ TEST_F(KRendererDisplayList, TranslucentSphereIsCastTwice) {
     EXPECT_EQ(Pixel(20, 15), 0x00999999u); // 0.4, then 0.6
 
     object.material.translucency = 0;
+    scene.MarkChanged();
     surface.Fill(0);
     renderer.BeginFrame();
     Render();
@@ -220,6 +222,48 @@ TEST_F(KRendererObjectList, SortedObjectsAreDrawnFarToNear) {
     renderer.BeginFrame();
     Render();
     EXPECT_EQ(Pixel(20, 12), Blended({0x0000FF, 0x00FF00, 0xFF0000}));
+}
+
+// What a frame reads of a scene is kept only while the scene stays as it
+// was: a scene cleared and built again, and another scene built with the same
+// steps at the same address, are read anew. A sphere is drawn from what was
+// read; a triangle's object is visited when drawn (the sanitizer build
+// catches a visit to an object that is gone).
+TEST_F(KRendererObjectList, ScenesBuiltAgainAreReadAgain) {
+    const auto build = [this](KScene3D& into, uint32_t colourWord) {
+        into.AddSphere(WorldAt(10, 15, 5), 2.0f, PlainMaterial(colourWord));
+        ASSERT_TRUE(into.AppendObject(3, 4));
+        into.Tail()->material = PlainMaterial(colourWord);
+        into.AddVertex(WorldAt(25, 15, 5));
+        into.AddVertex(WorldAt(35, 15, 5));
+        into.AddVertex(WorldAt(25, 25, 5));
+        for (int32_t word : {3, 1, 2, 3})
+            into.AddWord(word);
+        into.Tail()->commandCount = 1;
+    };
+    const auto drawn = [this](const KScene3D& from) {
+        surface.Fill(0);
+        renderer.BeginFrame();
+        renderer.RenderObjectList(&from);
+        return std::pair{Pixel(10, 15), Pixel(27, 17)};
+    };
+    const std::pair red{0x00FF0000u, 0x00FF0000u};
+    const std::pair green{0x0000FF00u, 0x0000FF00u};
+
+    build(scene, kRedWord);
+    EXPECT_EQ(drawn(scene), red);
+    scene.Clear();
+    build(scene, kGreenWord);
+    EXPECT_EQ(drawn(scene), green);
+
+    std::optional<KScene3D> other;
+    other.emplace();
+    build(*other, kRedWord);
+    EXPECT_EQ(drawn(*other), red);
+    other.reset();
+    other.emplace();
+    build(*other, kGreenWord);
+    EXPECT_EQ(drawn(*other), green);
 }
 
 TEST_F(KRendererObjectList, EmptyScenesAndObjectsWithoutVerticesDrawNothing) {

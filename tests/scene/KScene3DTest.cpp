@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -94,6 +95,49 @@ TEST(KScene3D, ClearDropsEveryObjectButKeepsTheTransform) {
     EXPECT_EQ(scene.transform.at(1, 3), 2.0f);
     EXPECT_TRUE(scene.AppendObject(0, 0));
     EXPECT_EQ(scene.Head(), scene.Tail());
+}
+
+TEST(KScene3D, EveryChangeGivesANewVersion) {
+    KScene3D scene;
+    SceneVersion seen = scene.Version();
+    EXPECT_TRUE(scene.Version() == seen);
+    const auto changed = [&] {
+        const bool differs = !(scene.Version() == seen);
+        seen = scene.Version();
+        return differs;
+    };
+    ASSERT_TRUE(scene.AppendObject(1, 1));
+    EXPECT_TRUE(changed());
+    EXPECT_FALSE(changed()); // reading changes nothing
+    scene.AddVertex({1, 2, 3, 1});
+    EXPECT_TRUE(changed());
+    scene.AddNormal({0, 0, 1, 1});
+    EXPECT_TRUE(changed());
+    scene.AddWord(0);
+    EXPECT_TRUE(changed());
+    scene.AddLine(1, 1, KColor3{});
+    EXPECT_TRUE(changed());
+    scene.AddLabelText(KStr("N"));
+    EXPECT_TRUE(changed());
+    scene.AddVolumeBox({0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, KColor3{}, 0, 0);
+    EXPECT_TRUE(changed());
+    scene.Tail()->material.colour = 7;
+    scene.MarkChanged();
+    EXPECT_TRUE(changed());
+    scene.Clear();
+    EXPECT_TRUE(changed());
+}
+
+TEST(KScene3D, AVersionOfAGoneSceneMatchesNoOther) {
+    std::optional<KScene3D> scene;
+    scene.emplace();
+    const SceneVersion old = scene->Version();
+    EXPECT_TRUE(old == scene->Version());
+    scene.reset();
+    scene.emplace(); // the same address, and as many changes
+    EXPECT_FALSE(old == scene->Version());
+    EXPECT_FALSE(SceneVersion{} == scene->Version());
+    EXPECT_FALSE(SceneVersion{} == SceneVersion{});
 }
 
 struct BlockCase {
