@@ -10,6 +10,7 @@
 #include "raster/KSpanTable.h"
 #include "raster/LabelCoverage.h"
 #include "raster/LabelImageMemo.h"
+#include "raster/LabelRuns.h"
 #include "raster/LabelTextPainter.h"
 #include "raster/VolumeBoxSetUp.h"
 #include "scene/KColor3.h"
@@ -545,20 +546,9 @@ private:
     // Drawing labels nearest first: the pixels claimed, what each label
     // draws with, and the runs of pixels it claimed, by band of rows.
     static constexpr int kLabelBandShift = 4;
-    struct ClaimingLabel {
-        float w;
-        int32_t rank;
-        uint32_t pixel;
-    };
-    struct ClaimedRun {
-        uint64_t bits;
-        int32_t x;
-        int32_t y;
-        uint32_t label;
-    };
     quill::LabelCoverage labelCoverage_;
-    std::vector<ClaimingLabel> claimingLabels_;
-    std::vector<std::vector<ClaimedRun>> labelBands_;
+    std::vector<quill::labelruns::Owner> claimingLabels_;
+    std::vector<std::vector<quill::labelruns::Run>> labelBands_;
     quill::LabelImageMemo labelMemo_; // by the object's place in the walk
 
     // Lights

@@ -130,7 +130,7 @@ void KRenderer::DrawLabelAt(const KVector4& anchor, const quill::LabelImage& ima
 void KRenderer::DrawLabelsNearToFar() {
     labelCoverage_.Reset(surfaceWidth_, surfaceHeight_);
     labelBands_.resize(size_t(surfaceHeight_ >> kLabelBandShift) + 1);
-    for (std::vector<ClaimedRun>& band : labelBands_)
+    for (std::vector<quill::labelruns::Run>& band : labelBands_)
         band.clear();
     claimingLabels_.clear();
     for (const DeferredLabel& label : deferredLabels_) {
@@ -148,23 +148,8 @@ void KRenderer::DrawLabelsNearToFar() {
             labelBands_[size_t(y >> kLabelBandShift)].push_back({bits, x, y, owner});
         });
     }
-    const size_t width = size_t(surfaceWidth_);
-    for (const std::vector<ClaimedRun>& band : labelBands_) {
-        for (const ClaimedRun& run : band) {
-            const ClaimingLabel& label = claimingLabels_[run.label];
-            float* depthRow = depth_->Row(run.y);
-            int32_t* rankRow = depth_->RankRow(run.y);
-            uint32_t* pixelRow = pixels_ + size_t(surfaceHeight_ - 1 - run.y) * width;
-            for (uint64_t bits = run.bits; bits != 0; bits &= bits - 1) {
-                const int x = run.x + std::countr_zero(bits);
-                if (!(label.w >= depthRow[x]))
-                    continue;
-                if (label.w > depthRow[x] || label.rank >= rankRow[x]) {
-                    depthRow[x] = label.w;
-                    rankRow[x] = label.rank;
-                    pixelRow[x] = label.pixel;
-                }
-            }
-        }
-    }
+    const quill::labelruns::Target target{depth_->Row(0), depth_->RankRow(0), pixels_,
+                                          surfaceWidth_, surfaceHeight_};
+    for (const std::vector<quill::labelruns::Run>& band : labelBands_)
+        quill::labelruns::draw(band, claimingLabels_, target);
 }

@@ -1,0 +1,91 @@
+#include "raster/LabelRuns.h"
+
+#include "raster/SimdLanes.h"
+
+#include <bit>
+#include <cstddef>
+
+namespace quill::labelruns {
+namespace {
+
+using simd::Float8;
+using simd::Int8;
+
+struct Rows {
+    float* depth;
+    int32_t* ranks;
+    uint32_t* pixels;
+};
+
+Rows rowsOf(const Target& target, int y) {
+    const size_t width = size_t(target.width);
+    return {target.depth + size_t(y) * width, target.ranks + size_t(y) * width,
+            target.pixels + size_t(target.height - 1 - y) * width};
+}
+
+void drawPlain(std::span<const Run> runs, std::span<const Owner> owners, const Target& target) {
+    for (const Run& run : runs) {
+        const Owner& owner = owners[run.owner];
+        const Rows rows = rowsOf(target, run.y);
+        for (uint64_t bits = run.bits; bits != 0; bits &= bits - 1) {
+            const int x = run.x + std::countr_zero(bits);
+            if (!(owner.w >= rows.depth[x]))
+                continue;
+            if (owner.w > rows.depth[x] || owner.rank >= rows.ranks[x]) {
+                rows.depth[x] = owner.w;
+                rows.ranks[x] = owner.rank;
+                rows.pixels[x] = owner.pixel;
+            }
+        }
+    }
+}
+
+// Eight columns from x on, those of laneBits (bit i: column x + i): the
+// depth test decides for the whole block without a branch per pixel, and
+// the masked loads and stores touch only those columns.
+[[gnu::target("avx2")]] inline void drawBlock(const Rows& rows, int x, uint32_t laneBits,
+                                              const Owner& owner) {
+    const Int8 mask = ((Int8{} + int32_t(laneBits)) & Int8{1, 2, 4, 8, 16, 32, 64, 128}) != 0;
+    const Float8 w = Float8{} + owner.w;
+    const Int8 rank = Int8{} + owner.rank;
+    auto* depth = reinterpret_cast<Float8*>(rows.depth + x);
+    auto* ranks = reinterpret_cast<Int8*>(rows.ranks + x);
+    const Float8 stored = __builtin_ia32_maskloadps256(depth, mask);
+    const Int8 storedRank = __builtin_ia32_maskloadd256(ranks, mask);
+    const Int8 wins = mask & ((w > stored) | ((w == stored) & (rank >= storedRank)));
+    if (!__builtin_ia32_movmskps256(Float8(wins)))
+        return;
+    __builtin_ia32_maskstoreps256(depth, wins, w);
+    __builtin_ia32_maskstored256(ranks, wins, rank);
+    __builtin_ia32_maskstored256(reinterpret_cast<Int8*>(rows.pixels + x), wins,
+                                 Int8{} + int32_t(owner.pixel));
+}
+
+// Block by block, each starting at the run's next pixel.
+[[gnu::target("avx2")]] void drawAvx2(std::span<const Run> runs, std::span<const Owner> owners,
+                                      const Target& target) {
+    for (const Run& run : runs) {
+        const Rows rows = rowsOf(target, run.y);
+        uint64_t bits = run.bits;
+        int x = run.x;
+        while (bits != 0) {
+            const int skip = std::countr_zero(bits);
+            bits >>= skip;
+            x += skip;
+            drawBlock(rows, x, uint32_t(bits & 0xFF), owners[run.owner]);
+            bits >>= 8;
+            x += 8;
+        }
+    }
+}
+
+} // namespace
+
+void draw(std::span<const Run> runs, std::span<const Owner> owners, const Target& target) {
+    if (simd::HasAvx2())
+        drawAvx2(runs, owners, target);
+    else
+        drawPlain(runs, owners, target);
+}
+
+} // namespace quill::labelruns

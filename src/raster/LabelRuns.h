@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// The last step of drawing labels nearest first: the pixels each label
+// claimed (see LabelCoverage), tested against the depth buffer and written
+// where the label wins.
+namespace quill::labelruns {
+
+// What a label draws with: its depth, its drawing rank and its pixel word.
+struct Owner {
+    float w;
+    int32_t rank;
+    uint32_t pixel;
+};
+
+// Pixels of one row that a label claimed: bit i for column x + i, every set
+// bit inside the frame.
+struct Run {
+    uint64_t bits;
+    int32_t x;
+    int32_t y;
+    uint32_t owner; // index into the owners
+};
+
+// Where runs are drawn, `width` wide: depth and rank rows top-down (with
+// room after the last row for a block of eight lanes), pixel rows bottom-up.
+struct Target {
+    float* depth = nullptr;
+    int32_t* ranks = nullptr;
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// Writes each run's pixels where its owner wins: w greater than the stored
+// one, or equal with a rank not below the stored one (and then stores w and
+// the rank too).
+void draw(std::span<const Run> runs, std::span<const Owner> owners, const Target& target);
+
+} // namespace quill::labelruns
