@@ -33,6 +33,7 @@ class KStr;
 
 namespace quill {
 class LabelTextPainter;
+struct ViewTransform;
 namespace displaylist {
 struct Command;
 }
@@ -303,11 +304,6 @@ private:
         return entry.kind == DrawKind::Sphere &&
                ((entry.flags >> KColor3::kCoefficientShift) & KColor3::kCoefficientMask) != 0;
     }
-    // Where an object's transformed vertices lie in the frame's store.
-    struct VertexRange {
-        uint32_t first = 0;
-        uint32_t count = 0;
-    };
     static PlacedVertex placed(const quill::TransformedVertex& vertex);
     static quill::TransformedVertex transformedOf(const PlacedVertex& vertex);
     // Where an object's transformed vertices lie on the screen, and whether
@@ -316,7 +312,10 @@ private:
         ScreenBox box;
         bool inFront;
     };
-    [[nodiscard]] Extent MeasureVertices(VertexRange vertices) const;
+    [[nodiscard]] static Extent MeasureVertices(std::span<const quill::TransformedVertex> vertices);
+    // The smallest screen depth of the vertices; kNoDepth for none.
+    static constexpr float kNoDepth = 1e10f;
+    [[nodiscard]] static float NearestDepth(std::span<const quill::TransformedVertex> vertices);
     // What drawing needs of one object of the scene, read from the object
     // once and kept for as long as the scene stays as it was. An object
     // holding a single command keeps its material's words, the vertices its
@@ -390,6 +389,8 @@ private:
     [[nodiscard]] uint32_t* PixelAt(int x, int y) const {
         return pixels_ + size_t(surfaceHeight_ - 1 - y) * size_t(surfaceWidth_) + size_t(x);
     }
+    // The camera's terms as they are now, for the shared transform formulas.
+    [[nodiscard]] quill::ViewTransform CurrentView() const;
     void TransformInto(std::span<const KVector4> vertices, size_t first);
     void MakeCurrent(std::span<const KVector4> vertices, std::span<const KVector4> normals,
                      size_t first, size_t count);
@@ -401,9 +402,10 @@ private:
     bool PrepareObject(const KObject3D& object, size_t place, PreparedObject& prepared);
     // The frame's entry of a prepared object, its vertices transformed.
     SortEntry EntryOf(const PreparedObject& prepared);
-    // Places a single command by its vertices, transformed at `vertices`.
-    void PlaceCommand(const PreparedObject& prepared, VertexRange vertices,
-                      SortEntry& entry) const;
+    // Places a single command by its transformed vertices.
+    static void PlaceCommand(const PreparedObject& prepared,
+                             std::span<const quill::TransformedVertex> vertices,
+                             SortEntry& entry);
     void DrawEntry(const SortEntry& entry);
 
     // Triangles
@@ -517,6 +519,8 @@ private:
     // drawn the reference way read every object as running its list).
     std::vector<PreparedObject> preparedObjects_;
     std::vector<KVector4> preparedVertices_;
+    // preparedVertices_ as this frame's camera sees them.
+    std::vector<quill::TransformedVertex> preparedTransformed_;
     std::vector<KColor3> preparedMaterials_;
     bool preparedOpaque_ = true; // every object follows the opaque rule
     SceneVersion preparedVersion_;

@@ -2,6 +2,7 @@
 // world, view and screen, the start of a frame and the per-object vertex
 // transform.
 #include "raster/KRenderer.h"
+#include "raster/ViewTransform.h"
 
 #include <cmath>
 #include <numbers>
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kNoDepth = 1e10f;
 
 } // namespace
 
@@ -71,18 +71,16 @@ void KRenderer::BeginFrame() {
     transformed_ = {};
 }
 
-// Azimuth turns about the world z axis, elevation tilts towards it, roll
-// turns about the viewing axis; view y is negated so that it grows down the
-// screen and view z so that it grows away from the eye.
 KVector4 KRenderer::WorldToView(const KVector4& worldPos) const {
-    const float dx = worldPos.x - eye_.x;
-    const float dy = worldPos.y - eye_.y;
-    const float dz = worldPos.z - eye_.z;
-    const float x1 = dx * cosAzimuth_ + dy * sinAzimuth_;
-    const float y1 = dy * cosAzimuth_ - dx * sinAzimuth_;
-    const float z2 = x1 * cosElevation_ + dz * sinElevation_;
-    const float u = dz * cosElevation_ - x1 * sinElevation_;
-    return {y1 * cosRoll_ - u * sinRoll_, -(y1 * sinRoll_ + u * cosRoll_), -z2, 1.0f};
+    const quill::Point3<float> view =
+        quill::worldToView(CurrentView(), worldPos.x, worldPos.y, worldPos.z);
+    return {view.x, view.y, view.z, 1.0f};
+}
+
+quill::ViewTransform KRenderer::CurrentView() const {
+    return {eye_.x,   eye_.y,   eye_.z,   cosAzimuth_, sinAzimuth_,
+            cosElevation_, sinElevation_, cosRoll_, sinRoll_, projection_ == kPerspective,
+            distance_, scale_,  centreX_, centreY_};
 }
 
 KVector4 KRenderer::WorldDirectionToView(const KVector4& worldDir) const {
@@ -107,12 +105,9 @@ KVector4 KRenderer::ViewDirectionToWorld(const KVector4& viewDir) const {
 }
 
 KVector4 KRenderer::ViewToScreen(const KVector4& viewPos) const {
-    if (projection_ == kPerspective) {
-        const float depth = std::fmax(std::fabs(viewPos.z), 1e-6f);
-        const float s = distance_ * scale_ / depth;
-        return {viewPos.x * s + centreX_, viewPos.y * s + centreY_, viewPos.z * scale_, 1.0f};
-    }
-    return {viewPos.x * scale_ + centreX_, viewPos.y * scale_ + centreY_, viewPos.z * scale_, 1.0f};
+    const quill::Point3<float> screen =
+        quill::viewToScreen(CurrentView(), quill::Point3<float>{viewPos.x, viewPos.y, viewPos.z});
+    return {screen.x, screen.y, screen.z, 1.0f};
 }
 
 KVector4 KRenderer::ScreenToView(const KVector4& screenPos) const {
@@ -134,21 +129,21 @@ float KRenderer::TransformVertices(std::span<const KVector4> vertices,
     const size_t first = transformStore_.size();
     TransformInto(vertices, first);
     MakeCurrent(vertices, normals, first, vertices.size());
-    float minDepth = kNoDepth;
-    for (const quill::TransformedVertex& vertex : transformed_)
-        if (vertex.screen.z < minDepth)
-            minDepth = vertex.screen.z;
-    return minDepth;
+    return NearestDepth(transformed_);
+}
+
+float KRenderer::NearestDepth(std::span<const quill::TransformedVertex> vertices) {
+    float nearest = kNoDepth;
+    for (const quill::TransformedVertex& vertex : vertices)
+        if (vertex.screen.z < nearest)
+            nearest = vertex.screen.z;
+    return nearest;
 }
 
 void KRenderer::TransformInto(std::span<const KVector4> vertices, size_t first) {
     transformStore_.resize(first + vertices.size());
-    quill::TransformedVertex* out = transformStore_.data() + first;
-    for (const KVector4& vertex : vertices) {
-        out->view = WorldToView(vertex);
-        out->screen = ViewToScreen(out->view);
-        ++out;
-    }
+    quill::transformPoints(CurrentView(), vertices,
+                           std::span(transformStore_).subspan(first, vertices.size()));
 }
 
 void KRenderer::MakeCurrent(std::span<const KVector4> vertices, std::span<const KVector4> normals,

@@ -106,16 +106,17 @@ bool KRenderer::PrepareObject(const KObject3D& object, size_t place, PreparedObj
     return !(command.code == dl::kSphere && material.translucency != 0);
 }
 
-void KRenderer::PlaceCommand(const PreparedObject& prepared, VertexRange vertices,
-                             SortEntry& entry) const {
+void KRenderer::PlaceCommand(const PreparedObject& prepared,
+                             std::span<const quill::TransformedVertex> vertices,
+                             SortEntry& entry) {
     if (prepared.kind == DrawKind::Nothing || prepared.kind == DrawKind::Commands)
         return;
     entry.flags = prepared.flags;
     entry.colour = prepared.colour;
     entry.pointParam = prepared.pointParam;
     entry.translucency = prepared.translucency;
-    const quill::TransformedVertex& first = transformStore_[vertices.first + prepared.named[0]];
-    const quill::TransformedVertex& second = transformStore_[vertices.first + prepared.named[1]];
+    const quill::TransformedVertex& first = vertices[prepared.named[0]];
+    const quill::TransformedVertex& second = vertices[prepared.named[1]];
     switch (prepared.kind) {
     case DrawKind::Sphere:
         entry.sphere.centre = placed(first);

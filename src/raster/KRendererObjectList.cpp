@@ -3,6 +3,7 @@
 // blend over what lies behind them.
 #include "raster/DepthOrder.h"
 #include "raster/KRenderer.h"
+#include "raster/ViewTransform.h"
 #include "scene/KObject3D.h"
 #include "scene/KScene3D.h"
 
@@ -29,6 +30,9 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
     sortList_.clear();
     sortDepths_.clear();
     sortList_.reserve(preparedObjects_.size());
+    // The single commands' vertices lie in one array: transformed together.
+    preparedTransformed_.resize(preparedVertices_.size());
+    quill::transformPoints(CurrentView(), preparedVertices_, preparedTransformed_);
     // Objects that run their display list are visited in scene order, each
     // at its own address: asking for them ahead keeps the walk from waiting
     // on memory, first the object, a few steps later (when it has arrived)
@@ -86,28 +90,24 @@ void KRenderer::PrepareScene(const KScene3D& scene) {
 KRenderer::SortEntry KRenderer::EntryOf(const PreparedObject& prepared) {
     SortEntry entry{};
     entry.kind = prepared.kind;
-    VertexRange vertices{uint32_t(transformStore_.size()), 0};
     if (prepared.kind == DrawKind::Commands) {
+        const auto first = uint32_t(transformStore_.size());
         entry.depth = TransformObject(*prepared.object);
-        vertices.count = uint32_t(transformStore_.size() - vertices.first);
-        const Extent extent = MeasureVertices(vertices);
+        const auto count = uint32_t(transformStore_.size() - first);
+        const Extent extent = MeasureVertices(std::span(transformStore_).subspan(first, count));
         entry.inFront = extent.inFront;
         entry.commands.object = prepared.object;
         entry.commands.box = extent.box;
-        entry.commands.first = vertices.first;
-        entry.commands.count = vertices.count;
+        entry.commands.first = first;
+        entry.commands.count = count;
         return entry;
     }
-    entry.depth = TransformVertices(
-        std::span<const KVector4>(preparedVertices_).subspan(prepared.firstVertex,
-                                                             prepared.vertexCount),
-        {});
-    vertices.count = uint32_t(transformStore_.size() - vertices.first);
-    PlaceCommand(prepared, vertices, entry);
-    // A single command carries the vertices it needs: the object's room in
-    // the store is taken by the next one, and the store stays small enough
-    // to be written in cache.
-    transformStore_.resize(vertices.first);
+    // A single command carries the vertices it needs, so they need no room
+    // in the frame's store.
+    const auto transformed = std::span<const quill::TransformedVertex>(preparedTransformed_)
+                                 .subspan(prepared.firstVertex, prepared.vertexCount);
+    entry.depth = NearestDepth(transformed);
+    PlaceCommand(prepared, transformed, entry);
     return entry;
 }
 
@@ -240,16 +240,16 @@ void KRenderer::DrawLabelsByTile() {
     }
 }
 
-KRenderer::Extent KRenderer::MeasureVertices(VertexRange vertices) const {
+KRenderer::Extent KRenderer::MeasureVertices(std::span<const quill::TransformedVertex> vertices) {
     Extent extent{};
-    if (vertices.count == 0)
+    if (vertices.empty())
         return extent;
-    const quill::TransformedVertex* vertex = transformStore_.data() + vertices.first;
+    const quill::TransformedVertex* vertex = vertices.data();
     ScreenBox& box = extent.box;
     box.left = box.right = vertex->screen.x;
     box.top = box.bottom = vertex->screen.y;
     float nearestView = vertex->view.z;
-    for (size_t i = 1; i < vertices.count; ++i) {
+    for (size_t i = 1; i < vertices.size(); ++i) {
         const KVector4& s = vertex[i].screen;
         box.left = std::min(box.left, s.x);
         box.right = std::max(box.right, s.x);

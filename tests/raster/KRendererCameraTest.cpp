@@ -1,7 +1,11 @@
 #include "RasterFixture.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -134,6 +138,41 @@ TEST_F(KRendererCamera, DetachedRendererIgnoresDrawing) {
     ASSERT_TRUE(paletted.Create(8, 8, 8));
     EXPECT_FALSE(renderer.Attach(&paletted, nullptr));
     EXPECT_FALSE(renderer.Attach(nullptr, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// Vertices are transformed eight at a time where the processor allows; every
+// count, both projections and points at the eye or no number at all give the
+// very bits of WorldToView and ViewToScreen one point at a time.
+TEST_F(KRendererCamera, BatchTransformGivesTheBitsOfOnePointAtATime) {
+    std::vector<KVector4> points;
+    for (int i = 0; i < 19; ++i)
+        points.push_back(vec(0.37f * float(i) - 3.0f, 1.0f / float(i + 3), 2.5f - 0.61f * float(i)));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    points[5] = vec(nan, 1.0f, 2.0f);
+    points[9] = vec(1.0f, 2.0f, nan);
+    for (int projection : {KRenderer::kParallel, KRenderer::kPerspective}) {
+        renderer.SetProjection(projection);
+        renderer.SetCameraFromTarget(vec(0.5f, 0.25f, -1.0f), 0.7f, -0.3f, 12.0f, 40.0f);
+        renderer.BeginFrame();
+        points[12] = renderer.Eye(); // view depth 0
+        for (size_t count = 0; count <= points.size(); ++count) {
+            renderer.TransformVertices(std::span(points).first(count), {});
+            const auto transformed = renderer.Transformed();
+            ASSERT_EQ(transformed.size(), count);
+            for (size_t i = 0; i < count; ++i) {
+                const KVector4 view = renderer.WorldToView(points[i]);
+                const KVector4 screen = renderer.ViewToScreen(view);
+                EXPECT_EQ(std::memcmp(&transformed[i].view, &view, sizeof view), 0)
+                    << projection << " " << count << " " << i;
+                EXPECT_EQ(std::memcmp(&transformed[i].screen, &screen, sizeof screen), 0)
+                    << projection << " " << count << " " << i;
+            }
+        }
+    }
 }
 
 } // namespace
