@@ -174,16 +174,20 @@ template <class L>
         if (!L::Bits(aimed))
             continue;
         const LaneHits<L> h = hitRays<L>(g, rays);
-        const I storedRank = simd::load<I>(rankRow + x0);
-        const I wins = aimed & ((h.w > stored) | ((h.w == stored) & (rank >= storedRank)));
+        I wins = aimed & (h.w > stored);
+        // Ranks decide only ties, which are rare: the rank row is read only
+        // for them (the rows are too large to stay in cache), and written
+        // lane by lane.
+        const I level = aimed & (h.w == stored);
+        if (L::Bits(level))
+            wins |= level & (rank >= simd::load<I>(rankRow + x0));
         if (!L::Bits(wins))
             continue;
         wrote = true;
         L::StoreMasked(pixelRow + x0, wins, shade<L>(g, s, h));
-        // The depth and rank rows have room after their ends: whole blocks
-        // may be stored.
+        // The depth row has room after its end: whole blocks may be stored.
         simd::store(depth, wins ? h.w : stored);
-        simd::store(rankRow + x0, wins ? (I{} + rank) : storedRank);
+        L::StoreMasked(reinterpret_cast<uint32_t*>(rankRow + x0), wins, I{} + rank);
     }
     return wrote;
 }
