@@ -51,8 +51,12 @@ void drawPlain(std::span<const Run> runs, std::span<const Owner> owners, const T
     auto* depth = reinterpret_cast<Float8*>(rows.depth + x);
     auto* ranks = reinterpret_cast<Int8*>(rows.ranks + x);
     const Float8 stored = __builtin_ia32_maskloadps256(depth, mask);
-    const Int8 storedRank = __builtin_ia32_maskloadd256(ranks, mask);
-    const Int8 wins = mask & ((w > stored) | ((w == stored) & (rank >= storedRank)));
+    Int8 wins = mask & (w > stored);
+    // Ranks decide only ties, which are rare: the rank row is read only for
+    // them.
+    const Int8 level = mask & (w == stored);
+    if (__builtin_ia32_movmskps256(Float8(level)))
+        wins |= level & (rank >= __builtin_ia32_maskloadd256(ranks, level));
     if (!__builtin_ia32_movmskps256(Float8(wins)))
         return;
     __builtin_ia32_maskstoreps256(depth, wins, w);
