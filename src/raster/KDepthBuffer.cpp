@@ -24,11 +24,13 @@ bool KDepthBuffer::Create(int width, int height) {
         rowStart_[size_t(y)] = y * width;
     width_ = width;
     height_ = height;
+    untouched_ = true;
     return true;
 }
 
 void KDepthBuffer::Clear() {
     std::fill(values_.begin(), values_.end(), 0.0f);
+    untouched_ = true;
 }
 
 void KDepthBuffer::ClearRanks() {

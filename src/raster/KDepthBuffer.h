@@ -31,14 +31,22 @@ public:
     }
     // Stores w at (x, y); nothing outside the buffer.
     void Set(int x, int y, float w) {
+        untouched_ = false;
         if (Contains(x, y))
             values_[size_t(rowStart_[size_t(y)]) + size_t(x)] = w;
     }
     // The row y (0 <= y < Height()); callers check the bounds.
-    [[nodiscard]] float* Row(int y) { return values_.data() + rowStart_[size_t(y)]; }
+    [[nodiscard]] float* Row(int y) {
+        untouched_ = false;
+        return values_.data() + rowStart_[size_t(y)];
+    }
     [[nodiscard]] const float* Row(int y) const { return values_.data() + rowStart_[size_t(y)]; }
     // Every value to 0.0, in one block fill.
     void Clear();
+    // True when nothing could have changed a value since the buffer was
+    // created or cleared (no row was handed out for writing since): then
+    // every value is 0.0.
+    [[nodiscard]] bool IsClear() const { return untouched_; }
 
     // Beside each w, the drawing rank of the fragment that stored it, for
     // frames drawn front to back (see KRenderer). Same layout and padding.
@@ -52,4 +60,5 @@ private:
     std::vector<float> values_;
     std::vector<int32_t> ranks_;
     std::vector<int32_t> rowStart_;
+    bool untouched_ = true;
 };

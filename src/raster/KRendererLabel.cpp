@@ -148,8 +148,16 @@ void KRenderer::DrawLabelsNearToFar() {
             labelBands_[size_t(y >> kLabelBandShift)].push_back({bits, x, y, owner});
         });
     }
+    // Labels are drawn last: when nothing else drew in this frame, the depth
+    // buffer is clear, and every pixel a label claimed is its own (labels
+    // lie in front of the near plane, at a positive w).
+    const bool overClear = depth_->IsClear();
     const quill::labelruns::Target target{depth_->Row(0), depth_->RankRow(0), pixels_,
                                           surfaceWidth_, surfaceHeight_};
-    for (const std::vector<quill::labelruns::Run>& band : labelBands_)
-        quill::labelruns::draw(band, claimingLabels_, target);
+    for (const std::vector<quill::labelruns::Run>& band : labelBands_) {
+        if (overClear)
+            quill::labelruns::drawOverClear(band, claimingLabels_, target);
+        else
+            quill::labelruns::draw(band, claimingLabels_, target);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "FakeLabelPainter.h"
 #include "base/KStr.h"
+#include "scene/KScene3D.h"
 
 #include <cstring>
 
@@ -105,6 +106,37 @@ TEST_F(KRendererLabel, TextLargerThanTheLabelSurfaceIsCutAtItsEdges) {
     EXPECT_FALSE(lit(110, 10));
     EXPECT_FALSE(lit(10, 30));
     EXPECT_EQ(painter.calls, 1);
+}
+
+// A scene of labels alone is drawn front to back, its labels nearest first.
+// A later pass of the same frame draws over them where it is nearer, and
+// at the very same depth too (it comes later in drawing order), but not
+// where it lies behind.
+TEST_F(KRendererLabel, LaterPassesOfAFrameDrawOverLabelsAtTheirDepth) {
+    FakeLabelPainter painter(6, 4);
+    Attach(painter);
+    renderer.SetSortObjects(true);
+    const auto labelAt = [this](KScene3D& scene, float depth, uint32_t colour) {
+        KColor3 material;
+        material.colour = colour;
+        scene.AddLabel(WorldAt(20, 15, depth), material, text, 0, 12, 0);
+    };
+    KScene3D first;
+    labelAt(first, 5, 0x0000FF);
+    labelAt(first, 6, 0x00FF00); // behind the first, wholly
+    renderer.RenderObjectList(&first);
+    EXPECT_EQ(Pixel(18, 14), 0x00FF0000u);
+
+    KScene3D level;
+    labelAt(level, 5, 0xFF0000);
+    renderer.RenderObjectList(&level);
+    EXPECT_EQ(Pixel(18, 14), 0x000000FFu);
+
+    KScene3D behind;
+    labelAt(behind, 5.5f, 0xFFFFFF);
+    renderer.RenderObjectList(&behind);
+    EXPECT_EQ(Pixel(18, 14), 0x000000FFu);
+    EXPECT_EQ(renderer.GetDepth(18, 14), 0.2f);
 }
 
 TEST_F(KRendererLabel, NoPainterNoLabels) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -73,6 +74,31 @@ TEST_F(LabelRuns, RunsAtTheFramesEdgesTouchNothingOutside) {
     EXPECT_EQ(ColumnsOf(0xC, 1).size(), 0u);
     for (size_t i = size_t(kWidth * kHeight); i < depth.size(); ++i)
         EXPECT_EQ(depth[i], 0.0f);
+}
+
+TEST_F(LabelRuns, OverAClearBufferEveryPixelOfTheRunsIsWon) {
+    std::fill(depth.begin(), depth.end(), 0.0f);
+    runs::drawOverClear({{{0b101ull << 60, 0, 1, 0}, {0b11, 68, 1, 0}}}, {{{0.5f, 1, 0xD}}},
+                        {depth.data(), ranks.data(), pixels.data(), kWidth, kHeight});
+    EXPECT_EQ(ColumnsOf(0xD, 1), (std::vector<int>{60, 62, 68, 69}));
+    EXPECT_EQ(depth[size_t(kWidth + 62)], 0.5f);
+    EXPECT_EQ(depth[size_t(kWidth + 61)], 0.0f);
+    EXPECT_EQ(ColumnsOf(0, 2).size(), size_t(kWidth));
+}
+
+// A depth buffer knows it is clear until a row is handed out for writing.
+TEST(KDepthBuffer, IsClearUntilARowIsHandedOut) {
+    KDepthBuffer buffer;
+    ASSERT_TRUE(buffer.Create(4, 3));
+    EXPECT_TRUE(buffer.IsClear());
+    (void)buffer.RankRow(1); // ranks are not depths
+    EXPECT_TRUE(buffer.IsClear());
+    buffer.Set(1, 1, 0.5f);
+    EXPECT_FALSE(buffer.IsClear());
+    buffer.Clear();
+    EXPECT_TRUE(buffer.IsClear());
+    buffer.Row(2)[0] = 0.25f;
+    EXPECT_FALSE(buffer.IsClear());
 }
 
 } // namespace
