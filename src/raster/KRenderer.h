@@ -560,6 +560,7 @@ private:
     KVector4 light1View_{};
     KVector4 light2_{};
     KVector4 light2View_{};
+    float light2ViewLength_ = 0.0f; // its length, for the spheres' lighting
 
     // Drawing state
     bool ready_ = false;

@@ -2,6 +2,7 @@
 // world, view and screen, the start of a frame and the per-object vertex
 // transform.
 #include "raster/KRenderer.h"
+#include "raster/RasterMath.h"
 #include "raster/ViewTransform.h"
 
 #include <cmath>
@@ -63,6 +64,7 @@ void KRenderer::BeginFrame() {
     eyeView_ = {0.0f, 0.0f, 0.0f, 1.0f};
     light1View_ = WorldToView(light1_);
     light2View_ = WorldToView(light2_);
+    light2ViewLength_ = quill::lengthOf(light2View_.x, light2View_.y, light2View_.z);
     depth_->Clear();
     depthTiles_.Reset();
     transformStore_.clear();

@@ -52,6 +52,20 @@ void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre, float scree
     int left = 0, right = 0, top = 0, bottom = 0;
     if (!SphereRectangle(c, screenRadius, left, right, top, bottom))
         return;
+    // No hit of the sphere has a w above that of its nearest point (and a
+    // little more, for rounding); unbounded when the sphere reaches the eye.
+    float wBound = std::numeric_limits<float>::infinity();
+    const float nearest = cv.z - radius;
+    if (cv.z > 0.0f && nearest > kBoundMargin * cv.z && scale_ > 0.0f) {
+        const float bound = (1.0f / (scale_ * nearest)) * (1.0f + kBoundMargin);
+        if (std::isfinite(bound))
+            wBound = bound;
+    }
+    // Something nearer than the sphere's nearest point covers its rectangle.
+    // (Nothing is ever drawn over such a pixel in drawing order either: its
+    // stored w only grows.)
+    if (depthTiles_.Hides(left, top, right, bottom, wBound))
+        return;
 
     quill::sphere::Geometry g;
     g.perspective = projection_ == kPerspective;
@@ -72,19 +86,7 @@ void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre, float scree
     g.centreViewX = cv.x;
     g.centreViewY = cv.y;
     g.centreViewZ = cv.z;
-    const float nearest = cv.z - radius;
-    g.wBound = std::numeric_limits<float>::infinity();
-    if (cv.z > 0.0f && nearest > kBoundMargin * cv.z && scale_ > 0.0f) {
-        const float bound = (1.0f / (scale_ * nearest)) * (1.0f + kBoundMargin);
-        if (std::isfinite(bound))
-            g.wBound = bound;
-    }
-
-    // Something nearer than the sphere's nearest point covers its rectangle.
-    // (Nothing is ever drawn over such a pixel in drawing order either: its
-    // stored w only grows.)
-    if (depthTiles_.Hides(left, top, right, bottom, g.wBound))
-        return;
+    g.wBound = wBound;
 
     const uint32_t model = (material_.flags >> kLightingModelShift) & kLightingModelMask;
     quill::sphere::Shading shading;
@@ -96,7 +98,7 @@ void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre, float scree
     shading.lightX = light2View_.x;
     shading.lightY = light2View_.y;
     shading.lightZ = light2View_.z;
-    shading.lightLength = quill::lengthOf(light2View_.x, light2View_.y, light2View_.z);
+    shading.lightLength = light2ViewLength_;
     const uint32_t set = material_.coefficientSet();
     shading.ambient = set == 1 ? material_.lighting[0].ambient : 0.2f;
     shading.diffuse = set == 1 ? material_.lighting[0].diffuse : 0.8f;
