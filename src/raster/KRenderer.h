@@ -326,7 +326,7 @@ private:
         const KObject3D* object = nullptr;
         DrawKind kind = DrawKind::Commands;
         int32_t align = 0;                        // a label's alignment
-        uint32_t firstVertex = 0;                 // in preparedVertices_
+        uint32_t firstVertex = 0; // in preparedVertices_ (where the next would be, for none)
         uint32_t vertexCount = 0;
         std::array<uint32_t, 2> named{};          // zero-based, below vertexCount
         uint32_t flags = 0;
@@ -400,8 +400,13 @@ private:
     // Reads one object, the `place`-th of the scene; returns whether its
     // fragments all follow the opaque rule.
     bool PrepareObject(const KObject3D& object, size_t place, PreparedObject& prepared);
-    // The frame's entry of a prepared object, its vertices transformed.
-    SortEntry EntryOf(const PreparedObject& prepared);
+    // Transforms the vertices of the prepared objects from `first` on, as
+    // many as kTransformGroup objects hold, into preparedTransformed_.
+    static constexpr size_t kTransformGroup = 256;
+    void TransformGroup(size_t first);
+    // The frame's entry of a prepared object, its vertices transformed (the
+    // group's from the prepared vertex `transformedFrom` on).
+    SortEntry EntryOf(const PreparedObject& prepared, size_t transformedFrom);
     // Places a single command by its transformed vertices.
     static void PlaceCommand(const PreparedObject& prepared,
                              std::span<const quill::TransformedVertex> vertices,
@@ -519,8 +524,10 @@ private:
     // drawn the reference way read every object as running its list).
     std::vector<PreparedObject> preparedObjects_;
     std::vector<KVector4> preparedVertices_;
-    // preparedVertices_ as this frame's camera sees them.
+    // Some of preparedVertices_, from transformedFrom_ on, as this frame's
+    // camera sees them.
     std::vector<quill::TransformedVertex> preparedTransformed_;
+    size_t transformedFrom_ = 0;
     std::vector<KColor3> preparedMaterials_;
     bool preparedOpaque_ = true; // every object follows the opaque rule
     SceneVersion preparedVersion_;

@@ -30,9 +30,6 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
     sortList_.clear();
     sortDepths_.clear();
     sortList_.reserve(preparedObjects_.size());
-    // The single commands' vertices lie in one array: transformed together.
-    preparedTransformed_.resize(preparedVertices_.size());
-    quill::transformPoints(CurrentView(), preparedVertices_, preparedTransformed_);
     // Objects that run their display list are visited in scene order, each
     // at its own address: asking for them ahead keeps the walk from waiting
     // on memory, first the object, a few steps later (when it has arrived)
@@ -41,6 +38,8 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
     constexpr size_t kArraysAhead = 6;
     const size_t count = preparedObjects_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (i % kTransformGroup == 0)
+            TransformGroup(i);
         if (i + kObjectAhead < count &&
             preparedObjects_[i + kObjectAhead].kind == DrawKind::Commands) {
             const auto* bytes =
@@ -54,7 +53,7 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
             __builtin_prefetch(ahead->vertices.Items().data());
             __builtin_prefetch(ahead->commands.Items().data());
         }
-        sortList_.push_back(EntryOf(preparedObjects_[i]));
+        sortList_.push_back(EntryOf(preparedObjects_[i], transformedFrom_));
         // Kept apart as well, for the sort to read without visiting every
         // entry again.
         sortDepths_.push_back(sortList_.back().depth);
@@ -67,6 +66,20 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
     sortList_.clear();
 }
 
+// The single commands' vertices lie in one array, in scene order: those of
+// a group of objects are transformed together, and read again while they
+// are still in cache.
+void KRenderer::TransformGroup(size_t first) {
+    const size_t end = std::min(first + kTransformGroup, preparedObjects_.size());
+    const PreparedObject& last = preparedObjects_[end - 1];
+    transformedFrom_ = preparedObjects_[first].firstVertex;
+    const size_t vertexCount = last.firstVertex + last.vertexCount - transformedFrom_;
+    preparedTransformed_.resize(vertexCount);
+    quill::transformPoints(CurrentView(),
+                           std::span(preparedVertices_).subspan(transformedFrom_, vertexCount),
+                           preparedTransformed_);
+}
+
 void KRenderer::PrepareScene(const KScene3D& scene) {
     preparedObjects_.clear();
     preparedVertices_.clear();
@@ -77,9 +90,9 @@ void KRenderer::PrepareScene(const KScene3D& scene) {
         PreparedObject prepared;
         preparedOpaque_ = PrepareObject(object, preparedObjects_.size(), prepared) &&
                           preparedOpaque_;
+        prepared.firstVertex = uint32_t(preparedVertices_.size());
         if (prepared.kind != DrawKind::Commands) {
             const std::span<const KVector4> vertices = object.vertices.Items();
-            prepared.firstVertex = uint32_t(preparedVertices_.size());
             prepared.vertexCount = uint32_t(vertices.size());
             preparedVertices_.insert(preparedVertices_.end(), vertices.begin(), vertices.end());
         }
@@ -87,7 +100,7 @@ void KRenderer::PrepareScene(const KScene3D& scene) {
     }
 }
 
-KRenderer::SortEntry KRenderer::EntryOf(const PreparedObject& prepared) {
+KRenderer::SortEntry KRenderer::EntryOf(const PreparedObject& prepared, size_t transformedFrom) {
     SortEntry entry{};
     entry.kind = prepared.kind;
     if (prepared.kind == DrawKind::Commands) {
@@ -104,8 +117,9 @@ KRenderer::SortEntry KRenderer::EntryOf(const PreparedObject& prepared) {
     }
     // A single command carries the vertices it needs, so they need no room
     // in the frame's store.
-    const auto transformed = std::span<const quill::TransformedVertex>(preparedTransformed_)
-                                 .subspan(prepared.firstVertex, prepared.vertexCount);
+    const auto transformed =
+        std::span<const quill::TransformedVertex>(preparedTransformed_)
+            .subspan(prepared.firstVertex - transformedFrom, prepared.vertexCount);
     entry.depth = NearestDepth(transformed);
     PlaceCommand(prepared, transformed, entry);
     return entry;
