@@ -1,9 +1,9 @@
 #include "raster/KDepthTiles.h"
 
 #include "raster/KDepthBuffer.h"
+#include "raster/SimdLanes.h"
 
 #include <algorithm>
-#include <cstring>
 
 void KDepthTiles::Create(int width, int height) {
     width_ = std::max(width, 0);
@@ -35,29 +35,58 @@ void KDepthTiles::Refresh(const KDepthBuffer& depth, int left, int top, int righ
     }
 }
 
-// A tile two vectors of four wide: column minimums first, across rows, then
-// the lanes folded by shuffles.
-float KDepthTiles::LowestOfFullWidthTile(const KDepthBuffer& depth, int x0, int y0, int y1) {
-    using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
-    static_assert(kTileSize == 8);
-    Lanes left;
-    Lanes right;
-    std::memcpy(&left, depth.Row(y0) + x0, sizeof left);
-    std::memcpy(&right, depth.Row(y0) + x0 + 4, sizeof right);
-    for (int y = y0 + 1; y < y1; ++y) {
-        Lanes rowLeft;
-        Lanes rowRight;
-        std::memcpy(&rowLeft, depth.Row(y) + x0, sizeof rowLeft);
-        std::memcpy(&rowRight, depth.Row(y) + x0 + 4, sizeof rowRight);
-        left = rowLeft < left ? rowLeft : left;
-        right = rowRight < right ? rowRight : right;
-    }
-    Lanes lowest = right < left ? right : left;
-    Lanes swapped = __builtin_shufflevector(lowest, lowest, 2, 3, 0, 1);
+namespace {
+
+using Lanes4 = quill::simd::Float4;
+using Lanes8 = quill::simd::Float8;
+
+// The lowest of the eight columns' lowest values: the right half against
+// the left, then the lanes folded by shuffles.
+[[gnu::always_inline]] inline float foldLowest(Lanes4 left, Lanes4 right) {
+    Lanes4 lowest = right < left ? right : left;
+    Lanes4 swapped = __builtin_shufflevector(lowest, lowest, 2, 3, 0, 1);
     lowest = swapped < lowest ? swapped : lowest;
     swapped = __builtin_shufflevector(lowest, lowest, 1, 0, 3, 2);
     lowest = swapped < lowest ? swapped : lowest;
     return lowest[0];
+}
+
+// Rows of a tile one vector of eight wide: column minimums first, across
+// rows, then folded as the two halves would be.
+[[gnu::target("avx2")]] float lowestOfRowsAvx2(const float* first, size_t stride, int rows) {
+    Lanes8 lowest = quill::simd::load<Lanes8>(first);
+    for (int y = 1; y < rows; ++y) {
+        const Lanes8 row = quill::simd::load<Lanes8>(first + size_t(y) * stride);
+        lowest = row < lowest ? row : lowest;
+    }
+    return foldLowest(__builtin_shufflevector(lowest, lowest, 0, 1, 2, 3),
+                      __builtin_shufflevector(lowest, lowest, 4, 5, 6, 7));
+}
+
+// The same two vectors of four wide.
+float lowestOfRows(const float* first, size_t stride, int rows) {
+    Lanes4 left = quill::simd::load<Lanes4>(first);
+    Lanes4 right = quill::simd::load<Lanes4>(first + 4);
+    for (int y = 1; y < rows; ++y) {
+        const float* row = first + size_t(y) * stride;
+        const Lanes4 rowLeft = quill::simd::load<Lanes4>(row);
+        const Lanes4 rowRight = quill::simd::load<Lanes4>(row + 4);
+        left = rowLeft < left ? rowLeft : left;
+        right = rowRight < right ? rowRight : right;
+    }
+    return foldLowest(left, right);
+}
+
+} // namespace
+
+float KDepthTiles::LowestOfFullWidthTile(const KDepthBuffer& depth, int x0, int y0, int y1) {
+    static_assert(kTileSize == 8);
+    // Rows lie one after the other, Width() floats apart.
+    const float* first = depth.Row(y0) + x0;
+    const auto stride = size_t(depth.Width());
+    if (quill::simd::HasAvx2())
+        return lowestOfRowsAvx2(first, stride, y1 - y0);
+    return lowestOfRows(first, stride, y1 - y0);
 }
 
 float KDepthTiles::LowestOfTile(const KDepthBuffer& depth, int x0, int x1, int y0, int y1) {
