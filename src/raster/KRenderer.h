@@ -325,10 +325,10 @@ private:
     struct PreparedObject {
         const KObject3D* object = nullptr;
         DrawKind kind = DrawKind::Commands;
-        int32_t align = 0;                        // a label's alignment
+        int32_t align = 0;        // a label's alignment
         uint32_t firstVertex = 0; // in preparedVertices_ (where the next would be, for none)
         uint32_t vertexCount = 0;
-        std::array<uint32_t, 2> named{};          // zero-based, below vertexCount
+        std::array<uint32_t, 2> named{}; // zero-based, below vertexCount
         uint32_t flags = 0;
         uint32_t colour = 0;
         uint32_t pointParam = 0;
@@ -372,9 +372,8 @@ private:
         int top;
         float w;
     };
-    [[nodiscard]] std::optional<LabelPlace> PlaceLabel(const KVector4& anchor,
-                                                       const quill::LabelImage& image,
-                                                       int align) const;
+    [[nodiscard]] std::optional<LabelPlace>
+    PlaceLabel(const KVector4& anchor, const quill::LabelImage& image, int align) const;
     void DrawLabelsNearToFar();
     void DrawLabelsByTile();
     [[nodiscard]] bool HasVertex(int i) const { return i >= 0 && size_t(i) < transformed_.size(); }
@@ -409,8 +408,7 @@ private:
     SortEntry EntryOf(const PreparedObject& prepared, size_t transformedFrom);
     // Places a single command by its transformed vertices.
     static void PlaceCommand(const PreparedObject& prepared,
-                             std::span<const quill::TransformedVertex> vertices,
-                             SortEntry& entry);
+                             std::span<const quill::TransformedVertex> vertices, SortEntry& entry);
     void DrawEntry(const SortEntry& entry);
 
     // Triangles

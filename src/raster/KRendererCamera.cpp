@@ -80,9 +80,20 @@ KVector4 KRenderer::WorldToView(const KVector4& worldPos) const {
 }
 
 quill::ViewTransform KRenderer::CurrentView() const {
-    return {eye_.x,   eye_.y,   eye_.z,   cosAzimuth_, sinAzimuth_,
-            cosElevation_, sinElevation_, cosRoll_, sinRoll_, projection_ == kPerspective,
-            distance_, scale_,  centreX_, centreY_};
+    return {.eyeX = eye_.x,
+            .eyeY = eye_.y,
+            .eyeZ = eye_.z,
+            .cosAzimuth = cosAzimuth_,
+            .sinAzimuth = sinAzimuth_,
+            .cosElevation = cosElevation_,
+            .sinElevation = sinElevation_,
+            .cosRoll = cosRoll_,
+            .sinRoll = sinRoll_,
+            .perspective = projection_ == kPerspective,
+            .distance = distance_,
+            .scale = scale_,
+            .centreX = centreX_,
+            .centreY = centreY_};
 }
 
 KVector4 KRenderer::WorldDirectionToView(const KVector4& worldDir) const {

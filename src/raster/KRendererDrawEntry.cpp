@@ -82,8 +82,8 @@ bool KRenderer::PrepareObject(const KObject3D& object, size_t place, PreparedObj
         if (text && labelPainter_ && names(0, 0)) {
             prepared.kind = DrawKind::Label;
             prepared.align = command.operand[3];
-            prepared.stamp = &labelMemo_.Find(place, *text, command.operand[1],
-                                               command.operand[2], *labelPainter_);
+            prepared.stamp = &labelMemo_.Find(place, *text, command.operand[1], command.operand[2],
+                                              *labelPainter_);
         }
         break;
     }
@@ -107,8 +107,7 @@ bool KRenderer::PrepareObject(const KObject3D& object, size_t place, PreparedObj
 }
 
 void KRenderer::PlaceCommand(const PreparedObject& prepared,
-                             std::span<const quill::TransformedVertex> vertices,
-                             SortEntry& entry) {
+                             std::span<const quill::TransformedVertex> vertices, SortEntry& entry) {
     if (prepared.kind == DrawKind::Nothing || prepared.kind == DrawKind::Commands)
         return;
     entry.flags = prepared.flags;
@@ -196,8 +195,7 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
         break;
     case DrawKind::Label:
         DrawLabelAt({entry.label.anchor[0], entry.label.anchor[1], entry.label.anchor[2], 1.0f},
-                    entry.label.stamp->image,
-                    entry.label.align);
+                    entry.label.stamp->image, entry.label.align);
         break;
     default:
         break;

@@ -107,8 +107,7 @@ void draw(std::span<const Run> runs, std::span<const Owner> owners, const Target
     drawWith<Depth::Tested>(runs, owners, target);
 }
 
-void drawOverClear(std::span<const Run> runs, std::span<const Owner> owners,
-                   const Target& target) {
+void drawOverClear(std::span<const Run> runs, std::span<const Owner> owners, const Target& target) {
     drawWith<Depth::Clear>(runs, owners, target);
 }
 

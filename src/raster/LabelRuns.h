@@ -44,7 +44,6 @@ struct Target {
 void draw(std::span<const Run> runs, std::span<const Owner> owners, const Target& target);
 // The same over a depth buffer that is all 0.0 outside the runs, for owners
 // of positive w: every pixel of a run is won, without reading the buffer.
-void drawOverClear(std::span<const Run> runs, std::span<const Owner> owners,
-                   const Target& target);
+void drawOverClear(std::span<const Run> runs, std::span<const Owner> owners, const Target& target);
 
 } // namespace quill::labelruns

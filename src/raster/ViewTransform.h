@@ -22,9 +22,7 @@ struct ViewTransform {
     float centreX = 0, centreY = 0;
 };
 
-template <class F> struct Point3 {
-    F x, y, z;
-};
+template <class F> struct Point3 { F x, y, z; };
 
 // Azimuth turns about the world z axis, elevation tilts towards it, roll
 // turns about the viewing axis; view y is negated so that it grows down the

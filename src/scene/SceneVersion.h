@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 // One state of one scene. Whoever keeps something derived from a scene from
 // frame to frame keeps the version it was derived from, and takes it as

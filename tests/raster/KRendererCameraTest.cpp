@@ -150,7 +150,8 @@ namespace {
 TEST_F(KRendererCamera, BatchTransformGivesTheBitsOfOnePointAtATime) {
     std::vector<KVector4> points;
     for (int i = 0; i < 19; ++i)
-        points.push_back(vec(0.37f * float(i) - 3.0f, 1.0f / float(i + 3), 2.5f - 0.61f * float(i)));
+        points.push_back(
+            vec(0.37f * float(i) - 3.0f, 1.0f / float(i + 3), 2.5f - 0.61f * float(i)));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     points[5] = vec(nan, 1.0f, 2.0f);
     points[9] = vec(1.0f, 2.0f, nan);
