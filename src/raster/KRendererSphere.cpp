@@ -27,6 +27,26 @@ constexpr uint32_t kHeadlightFlag = 0x800;
 // sphere's nearest point.
 constexpr float kBoundMargin = 1e-3f;
 
+// Whether the lit channels of a sphere stay within [0, 256/255) wherever it
+// is drawn. A channel is base x factor, base within [0, 1], the factor the
+// ambient share, or that plus cosine x the diffuse share. The cosine of the
+// light and a hit's normal stays within a millionth of 1 as long as nothing
+// underflows or overflows and the normal is about the radius long: a hit
+// lies on the sphere up to rounding, a millionth of the centre's distance,
+// far below the radius here. With both shares not negative and together at
+// most 1.001, the factor stays below 1.0021, under 256/255.
+bool channelsStayInRange(const KVector4& centreView, float radius,
+                         const quill::sphere::Shading& shading) {
+    const float distance = quill::lengthOf(centreView.x, centreView.y, centreView.z);
+    const bool shares = shading.ambient >= 0.0f && shading.diffuse >= 0.0f &&
+                        shading.ambient + shading.diffuse <= 1.001f;
+    const bool sized = std::isfinite(distance) && distance < 1e18f && radius < 1e18f &&
+                       radius >= 1e-3f * distance && radius >= 1e-15f;
+    const bool light = shading.lightLength == 0.0f ||
+                       (shading.lightLength >= 1e-15f && shading.lightLength < 1e18f);
+    return shares && sized && light;
+}
+
 } // namespace
 
 void KRenderer::DrawSphere(int centre, int surface, int orientation) {
@@ -102,6 +122,7 @@ void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre, float scree
     const uint32_t set = material_.coefficientSet();
     shading.ambient = set == 1 ? material_.lighting[0].ambient : 0.2f;
     shading.diffuse = set == 1 ? material_.lighting[0].diffuse : 0.8f;
+    shading.channelsInRange = channelsStayInRange(cv, radius, shading);
     // The vector loops light the materials the scene builder writes; any
     // other lighting, and translucency, is done lane by lane.
     const bool common = shading.unlit || (model != kSpecularModel && set <= 1 &&

@@ -103,13 +103,23 @@ template <class L>
     return {s.base.red * factor, s.base.green * factor, s.base.blue * factor};
 }
 
+// The pixels of a block, of which only the lanes `drawn` are stored.
 template <class L>
 [[gnu::always_inline]] inline typename L::Int shade(const Geometry& g, const Shading& s,
-                                                    const LaneHits<L>& h) {
+                                                    const LaneHits<L>& h, typename L::Int drawn) {
+    using F = typename L::Float;
     using I = typename L::Int;
     if (s.unlit)
         return I{} + int32_t(s.unlitPixel);
     const LaneColour<L> c = litColour<L>(g, s, h);
+    if (s.channelsInRange) {
+        // Lanes that are not drawn may hold anything, even no number:
+        // they are made 0 first.
+        const auto truncated = [drawn](F value) {
+            return __builtin_convertvector(F(I(value * 255.0f) & drawn), I);
+        };
+        return truncated(c.red) << 16 | truncated(c.green) << 8 | truncated(c.blue);
+    }
     return encodeChannel<L>(c.red) << 16 | encodeChannel<L>(c.green) << 8 |
            encodeChannel<L>(c.blue);
 }
@@ -184,7 +194,7 @@ template <class L>
         if (!L::Bits(wins))
             continue;
         wrote = true;
-        L::StoreMasked(pixelRow + x0, wins, shade<L>(g, s, h));
+        L::StoreMasked(pixelRow + x0, wins, shade<L>(g, s, h, wins));
         // The depth row has room after its end: whole blocks may be stored.
         simd::store(depth, wins ? h.w : stored);
         L::StoreMasked(reinterpret_cast<uint32_t*>(rankRow + x0), wins, I{} + rank);
@@ -225,7 +235,7 @@ template <class L>
             const auto passes = aimed & (stored <= h.w);
             if (!L::Bits(passes))
                 continue;
-            L::StoreMasked(pixelRow + x0, passes, shade<L>(g, s, h));
+            L::StoreMasked(pixelRow + x0, passes, shade<L>(g, s, h, passes));
             simd::store(depth, passes ? h.w : stored);
         }
     }

@@ -36,6 +36,9 @@ struct Shading {
     float lightX = 0, lightY = 0, lightZ = 0;
     float lightLength = 0;
     float ambient = 0, diffuse = 0;
+    // Every lit channel stays within [0, 256/255) where the sphere is drawn:
+    // truncating it alone gives what EncodePixel's clamps would.
+    bool channelsInRange = false;
 };
 
 // One row of pixels, x from first to last inclusive.

@@ -1,5 +1,7 @@
 #include "RasterFixture.h"
 
+#include <vector>
+
 namespace {
 
 using quill::test::RasterFixture;
@@ -48,6 +50,41 @@ TEST_F(KRendererSphere, LitSphereIsBrightestFacingTheLight) {
     EXPECT_GT(centre, 200u);
     EXPECT_LT(rim, centre);
     EXPECT_GE(rim, 51u); // never below the ambient share
+}
+
+// Lighting shares that add up to more than 1 push channels past 255: they
+// are clamped as the plain loop clamps them, while the common shares are
+// encoded without clamps and give the plain loop's pixels too.
+TEST_F(KRendererSphere, BrightSharesAreClampedAsThePlainLoopClampsThem) {
+    renderer.SetLights({1000, 0, 0, 1}, {1000, 0, 0, 1});
+    const int s = AddSphere(20, 15, 50, 8);
+    KColor3 bright;
+    bright.colour = 0xFFFFFF;
+    bright.flags = 1u << KColor3::kCoefficientShift; // one set of shares
+    bright.lighting[0] = {0.7f, 0.9f, 0.0f, 0.0f};
+    KColor3 plain;
+    plain.colour = 0x80C0FF;
+    for (const KColor3& material : {bright, plain}) {
+        std::vector<uint32_t> pictures[2];
+        for (bool reference : {false, true}) {
+            surface.Fill(0);
+            renderer.SetReferencePath(reference);
+            renderer.BeginFrame();
+            UseVertices();
+            renderer.SetMaterial(material);
+            Sphere(s);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    pictures[reference].push_back(Pixel(x, y));
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << material.colour;
+    }
+    renderer.SetReferencePath(false);
+    renderer.BeginFrame();
+    UseVertices();
+    renderer.SetMaterial(bright);
+    Sphere(s);
+    EXPECT_EQ(Pixel(20, 15), 0x00FFFFFFu); // 1.6 x 255, clamped
 }
 
 TEST_F(KRendererSphere, TranslucentSphereBlendsTwiceAndWritesNoDepth) {
