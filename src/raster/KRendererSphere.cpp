@@ -37,11 +37,13 @@ constexpr float kBoundMargin = 1e-3f;
 // most 1.001, the factor stays below 1.0021, under 256/255.
 bool channelsStayInRange(const KVector4& centreView, float radius,
                          const quill::sphere::Shading& shading) {
-    const float distance = quill::lengthOf(centreView.x, centreView.y, centreView.z);
+    // Squared, so that no square root is taken per sphere: a distance of
+    // 1e18 or more, or none at all, fails the first test.
+    const float squared = quill::dot3(centreView, centreView);
     const bool shares = shading.ambient >= 0.0f && shading.diffuse >= 0.0f &&
                         shading.ambient + shading.diffuse <= 1.001f;
-    const bool sized = std::isfinite(distance) && distance < 1e18f && radius < 1e18f &&
-                       radius >= 1e-3f * distance && radius >= 1e-15f;
+    const bool sized = squared < 1e36f && radius < 1e18f && radius * radius >= 1e-6f * squared &&
+                       radius >= 1e-15f;
     const bool light = shading.lightLength == 0.0f ||
                        (shading.lightLength >= 1e-15f && shading.lightLength < 1e18f);
     return shares && sized && light;
