@@ -42,8 +42,8 @@ bool channelsStayInRange(const KVector4& centreView, float radius,
     const float squared = quill::dot3(centreView, centreView);
     const bool shares = shading.ambient >= 0.0f && shading.diffuse >= 0.0f &&
                         shading.ambient + shading.diffuse <= 1.001f;
-    const bool sized = squared < 1e36f && radius < 1e18f && radius * radius >= 1e-6f * squared &&
-                       radius >= 1e-15f;
+    const bool sized =
+        squared < 1e36f && radius < 1e18f && radius * radius >= 1e-6f * squared && radius >= 1e-15f;
     const bool light = shading.lightLength == 0.0f ||
                        (shading.lightLength >= 1e-15f && shading.lightLength < 1e18f);
     return shares && sized && light;
