@@ -4,6 +4,7 @@
 #include "base/KLArray.h"
 #include "base/WorkerPool.h"
 #include "raster/FloatColour.h"
+#include "raster/FrameTarget.h"
 #include "raster/KClipList.h"
 #include "raster/KDepthBuffer.h"
 #include "raster/KDepthTiles.h"
@@ -384,6 +385,10 @@ private:
     [[nodiscard]] bool InViewport(int x, int y) const {
         return float(x) >= clipXMin_ && float(x) <= clipXMax_ && float(y) >= clipYMin_ &&
                float(y) <= clipYMax_;
+    }
+    // The depth buffer, ranks and pixels for the vector loops.
+    [[nodiscard]] quill::FrameTarget DrawTarget() {
+        return {depth_->Row(0), depth_->RankRow(0), pixels_, surfaceWidth_, surfaceHeight_};
     }
     [[nodiscard]] uint32_t* PixelAt(int x, int y) const {
         return pixels_ + size_t(surfaceHeight_ - 1 - y) * size_t(surfaceWidth_) + size_t(x);

@@ -7,7 +7,6 @@
 #include "raster/RasterMath.h"
 
 #include <algorithm>
-#include <bit>
 #include <optional>
 #include <span>
 
@@ -152,8 +151,7 @@ void KRenderer::DrawLabelsNearToFar() {
     // buffer is clear, and every pixel a label claimed is its own (labels
     // lie in front of the near plane, at a positive w).
     const bool overClear = depth_->IsClear();
-    const quill::labelruns::Target target{depth_->Row(0), depth_->RankRow(0), pixels_,
-                                          surfaceWidth_, surfaceHeight_};
+    const quill::FrameTarget target = DrawTarget();
     for (const std::vector<quill::labelruns::Run>& band : labelBands_) {
         if (overClear)
             quill::labelruns::drawOverClear(band, claimingLabels_, target);

@@ -131,8 +131,7 @@ void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre, float scree
                                           !(material_.flags & kHeadlightFlag));
     const bool translucent = material_.translucency != 0;
 
-    const quill::sphere::Target target{depth_->Row(0), depth_->RankRow(0), pixels_, surfaceWidth_,
-                                       surfaceHeight_};
+    const quill::FrameTarget target = DrawTarget();
     if (common && translucent && pass_ == FragmentPass::Immediate) {
         quill::sphere::immediateTranslucent(g, shading, {left, top, right, bottom}, target,
                                             1.0f - float(material_.translucency) / 100.0f);

@@ -17,10 +17,8 @@ struct Rows {
     uint32_t* pixels;
 };
 
-Rows rowsOf(const Target& target, int y) {
-    const size_t width = size_t(target.width);
-    return {target.depth + size_t(y) * width, target.ranks + size_t(y) * width,
-            target.pixels + size_t(target.height - 1 - y) * width};
+Rows rowsOf(const FrameTarget& target, int y) {
+    return {target.DepthRow(y), target.RankRow(y), target.PixelRow(y)};
 }
 
 // Whether the depth buffer is read: a buffer known to be clear under the
@@ -28,7 +26,8 @@ Rows rowsOf(const Target& target, int y) {
 enum class Depth { Tested, Clear };
 
 template <Depth kDepth>
-void drawPlain(std::span<const Run> runs, std::span<const Owner> owners, const Target& target) {
+void drawPlain(std::span<const Run> runs, std::span<const Owner> owners,
+               const FrameTarget& target) {
     for (const Run& run : runs) {
         const Owner& owner = owners[run.owner];
         const Rows rows = rowsOf(target, run.y);
@@ -77,7 +76,7 @@ template <Depth kDepth>
 // Block by block, each starting at the run's next pixel.
 template <Depth kDepth>
 [[gnu::target("avx2")]] void drawAvx2(std::span<const Run> runs, std::span<const Owner> owners,
-                                      const Target& target) {
+                                      const FrameTarget& target) {
     for (const Run& run : runs) {
         const Rows rows = rowsOf(target, run.y);
         uint64_t bits = run.bits;
@@ -94,7 +93,7 @@ template <Depth kDepth>
 }
 
 template <Depth kDepth>
-void drawWith(std::span<const Run> runs, std::span<const Owner> owners, const Target& target) {
+void drawWith(std::span<const Run> runs, std::span<const Owner> owners, const FrameTarget& target) {
     if (simd::HasAvx2())
         drawAvx2<kDepth>(runs, owners, target);
     else
@@ -103,11 +102,12 @@ void drawWith(std::span<const Run> runs, std::span<const Owner> owners, const Ta
 
 } // namespace
 
-void draw(std::span<const Run> runs, std::span<const Owner> owners, const Target& target) {
+void draw(std::span<const Run> runs, std::span<const Owner> owners, const FrameTarget& target) {
     drawWith<Depth::Tested>(runs, owners, target);
 }
 
-void drawOverClear(std::span<const Run> runs, std::span<const Owner> owners, const Target& target) {
+void drawOverClear(std::span<const Run> runs, std::span<const Owner> owners,
+                   const FrameTarget& target) {
     drawWith<Depth::Clear>(runs, owners, target);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raster/FrameTarget.h"
+
 #include <cstdint>
 #include <span>
 
@@ -29,21 +31,12 @@ struct Run {
     uint32_t owner; // index into the owners
 };
 
-// Where runs are drawn, `width` wide: depth and rank rows top-down (with
-// room after the last row for a block of eight lanes), pixel rows bottom-up.
-struct Target {
-    float* depth = nullptr;
-    int32_t* ranks = nullptr;
-    uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-};
-
 // Writes each run's pixels where its owner wins: w greater than the stored
 // one, or equal with a rank not below the stored one (and then stores w too).
-void draw(std::span<const Run> runs, std::span<const Owner> owners, const Target& target);
+void draw(std::span<const Run> runs, std::span<const Owner> owners, const FrameTarget& target);
 // The same over a depth buffer that is all 0.0 outside the runs, for owners
 // of positive w: every pixel of a run is won, without reading the buffer.
-void drawOverClear(std::span<const Run> runs, std::span<const Owner> owners, const Target& target);
+void drawOverClear(std::span<const Run> runs, std::span<const Owner> owners,
+                   const FrameTarget& target);
 
 } // namespace quill::labelruns

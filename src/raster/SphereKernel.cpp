@@ -164,13 +164,13 @@ template <class L>
 // buffer has), but only lanes inside the row are ever changed.
 template <class L>
 [[gnu::always_inline]] inline bool frontToBackRow(const Geometry& g, const Shading& s,
-                                                  const Target& t, int y, int left, int right,
+                                                  const FrameTarget& t, int y, int left, int right,
                                                   int32_t rank) {
     using F = typename L::Float;
     using I = typename L::Int;
-    float* depthRow = t.depth + size_t(y) * size_t(t.width);
-    int32_t* rankRow = t.ranks + size_t(y) * size_t(t.width);
-    uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
+    float* depthRow = t.DepthRow(y);
+    int32_t* rankRow = t.RankRow(y);
+    uint32_t* pixelRow = t.PixelRow(y);
     bool wrote = false;
     for (int x0 = left; x0 <= right; x0 += L::kCount) {
         float* depth = depthRow + x0;
@@ -204,7 +204,7 @@ template <class L>
 
 template <class L>
 [[gnu::always_inline]] inline std::pair<int, int>
-frontToBackWith(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t,
+frontToBackWith(const Geometry& g, const Shading& s, const Rectangle& r, const FrameTarget& t,
                 int32_t rank) {
     int first = r.bottom + 1;
     int last = r.top - 1;
@@ -219,11 +219,11 @@ frontToBackWith(const Geometry& g, const Shading& s, const Rectangle& r, const T
 
 template <class L>
 [[gnu::always_inline]] inline void immediateWith(const Geometry& g, const Shading& s,
-                                                 const Rectangle& r, const Target& t) {
+                                                 const Rectangle& r, const FrameTarget& t) {
     using F = typename L::Float;
     for (int y = r.top; y <= r.bottom; ++y) {
-        float* depthRow = t.depth + size_t(y) * size_t(t.width);
-        uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
+        float* depthRow = t.DepthRow(y);
+        uint32_t* pixelRow = t.PixelRow(y);
         for (int x0 = r.left; x0 <= r.right; x0 += L::kCount) {
             float* depth = depthRow + x0;
             const LaneRays<L> rays = aimRays<L>(g, y, x0);
@@ -242,14 +242,14 @@ template <class L>
 }
 
 template <class L>
-[[gnu::always_inline]] inline void immediateTranslucentWith(const Geometry& g, const Shading& s,
-                                                            const Rectangle& r, const Target& t,
-                                                            float keepBackground) {
+[[gnu::always_inline]] inline void
+immediateTranslucentWith(const Geometry& g, const Shading& s, const Rectangle& r,
+                         const FrameTarget& t, float keepBackground) {
     using F = typename L::Float;
     using I = typename L::Int;
     for (int y = r.top; y <= r.bottom; ++y) {
-        const float* depthRow = t.depth + size_t(y) * size_t(t.width);
-        uint32_t* pixelRow = t.pixels + size_t(t.height - 1 - y) * size_t(t.width);
+        const float* depthRow = t.DepthRow(y);
+        uint32_t* pixelRow = t.PixelRow(y);
         for (int x0 = r.left; x0 <= r.right; x0 += L::kCount) {
             const LaneRays<L> rays = aimRays<L>(g, y, x0);
             const auto aimed = rays.hit & inRow<L>(x0, r.right);
@@ -270,39 +270,39 @@ template <class L>
 }
 
 [[gnu::target("avx2")]] void immediateTranslucentAvx2(const Geometry& g, const Shading& s,
-                                                      const Rectangle& r, const Target& t,
+                                                      const Rectangle& r, const FrameTarget& t,
                                                       float keepBackground) {
     immediateTranslucentWith<Lanes8>(g, s, r, t, keepBackground);
 }
 
 [[gnu::target("avx2")]] std::pair<int, int> frontToBackAvx2(const Geometry& g, const Shading& s,
-                                                            const Rectangle& r, const Target& t,
-                                                            int32_t rank) {
+                                                            const Rectangle& r,
+                                                            const FrameTarget& t, int32_t rank) {
     return frontToBackWith<Lanes8>(g, s, r, t, rank);
 }
 [[gnu::target("avx2")]] void immediateAvx2(const Geometry& g, const Shading& s, const Rectangle& r,
-                                           const Target& t) {
+                                           const FrameTarget& t) {
     immediateWith<Lanes8>(g, s, r, t);
 }
 
 } // namespace
 
 std::pair<int, int> frontToBack(const Geometry& g, const Shading& s, const Rectangle& r,
-                                const Target& t, int32_t rank) {
+                                const FrameTarget& t, int32_t rank) {
     if (simd::HasAvx2())
         return frontToBackAvx2(g, s, r, t, rank);
     return frontToBackWith<Lanes4>(g, s, r, t, rank);
 }
 
-void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t) {
+void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const FrameTarget& t) {
     if (simd::HasAvx2())
         immediateAvx2(g, s, r, t);
     else
         immediateWith<Lanes4>(g, s, r, t);
 }
 
-void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t,
-                          float keepBackground) {
+void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r,
+                          const FrameTarget& t, float keepBackground) {
     if (simd::HasAvx2())
         immediateTranslucentAvx2(g, s, r, t, keepBackground);
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "raster/FloatColour.h"
+#include "raster/FrameTarget.h"
 
 #include <cstdint>
 #include <utility>
@@ -50,17 +51,6 @@ struct Row {
     uint32_t* pixels = nullptr; // pixel row, indexed by x
 };
 
-// Where the sphere draws: the depth buffer (rows top-down, with room after
-// the last row for a block of lanes), the ranks beside it, and the pixels
-// (rows bottom-up), all `width` wide.
-struct Target {
-    float* depth = nullptr;
-    int32_t* ranks = nullptr;
-    uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-};
-
 // The pixel rectangle to cast rays through, inclusive.
 struct Rectangle {
     int left = 0;
@@ -74,14 +64,14 @@ struct Rectangle {
 // then stores the rank). Returns the rows written as [first, last], first >
 // last when none.
 std::pair<int, int> frontToBack(const Geometry& g, const Shading& s, const Rectangle& r,
-                                const Target& t, int32_t rank);
+                                const FrameTarget& t, int32_t rank);
 // Drawing in order: colours and stores where the stored w <= w.
-void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t);
+void immediate(const Geometry& g, const Shading& s, const Rectangle& r, const FrameTarget& t);
 // Drawing in order, translucent: where the stored w <= w, the pixel becomes
 // the blend of the lit colour over it (BlendColour with the weight
 // keepBackground of the old pixel); no depth is stored.
-void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r, const Target& t,
-                          float keepBackground);
+void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& r,
+                          const FrameTarget& t, float keepBackground);
 
 // The pixels of a row where the ray hits, for the lanes first..first+count-1
 // (count at most 8): bit i of the result for lane i, and w and the hit point
