@@ -13,6 +13,8 @@
 #include "raster/LabelImageMemo.h"
 #include "raster/LabelRuns.h"
 #include "raster/LabelTextPainter.h"
+#include "raster/SphereKernel.h"
+#include "raster/SphereReach.h"
 #include "raster/VolumeBoxSetUp.h"
 #include "scene/KColor3.h"
 #include "scene/KVector4.h"
@@ -38,10 +40,6 @@ struct ViewTransform;
 namespace displaylist {
 struct Command;
 }
-namespace sphere {
-struct Geometry;
-struct Row;
-} // namespace sphere
 
 // A vertex of the object being drawn, as the frame sees it: its view-space
 // position (x right, y down, z away from the eye) and its screen position
@@ -245,11 +243,6 @@ private:
     // label or line, read once when the frame begins (so that drawing need
     // not visit the object again); the others run their display list.
     enum class DrawKind : uint8_t { Commands, Nothing, Sphere, Label, Line };
-    // A vertex as an entry keeps it: screen and view position.
-    struct PlacedVertex {
-        float screen[3];
-        float view[3];
-    };
     // Where an object's vertices lie on the screen: no triangle or line of
     // the object can draw outside this box.
     struct ScreenBox {
@@ -284,12 +277,16 @@ private:
                 float to[3];
             } line;
             struct {
-                PlacedVertex centre;
-                float screenRadius;
+                float centreDepth; // the centre's screen depth
+                float centreView[3];
                 float radius;
                 // A material with lighting coefficients of its own, in
                 // preparedMaterials_.
                 uint32_t material;
+                // The pixels its rays can reach, found while the frame's
+                // entries are made (one after the other, so that the work of
+                // many spheres overlaps), not when each is drawn.
+                quill::sphere::Rectangle reach;
             } sphere;
             struct {
                 float anchor[3];
@@ -305,8 +302,6 @@ private:
         return entry.kind == DrawKind::Sphere &&
                ((entry.flags >> KColor3::kCoefficientShift) & KColor3::kCoefficientMask) != 0;
     }
-    static PlacedVertex placed(const quill::TransformedVertex& vertex);
-    static quill::TransformedVertex transformedOf(const PlacedVertex& vertex);
     // Where an object's transformed vertices lie on the screen, and whether
     // all are in front of the near plane.
     struct Extent {
@@ -412,8 +407,10 @@ private:
     // group's from the prepared vertex `transformedFrom` on).
     SortEntry EntryOf(const PreparedObject& prepared, size_t transformedFrom);
     // Places a single command by its transformed vertices.
-    static void PlaceCommand(const PreparedObject& prepared,
-                             std::span<const quill::TransformedVertex> vertices, SortEntry& entry);
+    // `place` is where the entry goes in sortList_.
+    void PlaceCommand(const PreparedObject& prepared,
+                      std::span<const quill::TransformedVertex> vertices, size_t place,
+                      SortEntry& entry);
     void DrawEntry(const SortEntry& entry);
 
     // Triangles
@@ -468,6 +465,21 @@ private:
     // The fast way, from the centre's and a surface point's positions.
     // radius is the view-space distance from the centre to the surface.
     void DrawSphereAt(const quill::TransformedVertex& centre, float screenRadius, float radius);
+    // Whether a sphere with this centre can draw at all.
+    [[nodiscard]] bool SphereCentreDrawable(const KVector4& centreScreen) const {
+        return !ViewportIsEmpty() && !(centreScreen.z < kNearZ || centreScreen.z > kFarZ);
+    }
+    [[nodiscard]] quill::sphere::Lens SphereLens() const;
+    // The reaches of the spheres placed since the last call, into their
+    // entries; spheres that reach no pixel draw nothing.
+    void PlaceReaches();
+    // What the kernels need of the camera and the sphere, all but the bound
+    // on its w.
+    [[nodiscard]] quill::sphere::Geometry
+    SphereGeometry(float centreDepth, const KVector4& centreView, float radius) const;
+    // The sphere drawn over the pixels of `reach`.
+    void DrawSphereWithin(float centreDepth, const KVector4& centreView, float radius,
+                          const quill::sphere::Rectangle& reach);
     void SphereRowByLanes(const quill::sphere::Geometry& g, const quill::sphere::Row& row,
                           const KVector4& centreView);
 
@@ -523,6 +535,10 @@ private:
     // frames so that its room is allocated once.
     std::vector<quill::TransformedVertex> transformStore_;
     std::vector<SortEntry> sortList_;
+    // Spheres placed in sortList_ whose reach is still to be found, and where.
+    quill::sphere::ReachBatch reachBatch_;
+    std::vector<uint32_t> reachPlaces_;
+    std::vector<quill::sphere::Rectangle> reaches_;
     // The scene as prepared, and the version of it that was read (frames
     // drawn the reference way read every object as running its list).
     std::vector<PreparedObject> preparedObjects_;

@@ -25,16 +25,6 @@ int zeroBased(int32_t index) {
 
 } // namespace
 
-KRenderer::PlacedVertex KRenderer::placed(const quill::TransformedVertex& vertex) {
-    return {{vertex.screen.x, vertex.screen.y, vertex.screen.z},
-            {vertex.view.x, vertex.view.y, vertex.view.z}};
-}
-
-quill::TransformedVertex KRenderer::transformedOf(const PlacedVertex& vertex) {
-    return {{vertex.view[0], vertex.view[1], vertex.view[2], 1.0f},
-            {vertex.screen[0], vertex.screen[1], vertex.screen[2], 1.0f}};
-}
-
 bool KRenderer::PrepareObject(const KObject3D& object, size_t place, PreparedObject& prepared) {
     prepared.object = &object;
     prepared.kind = DrawKind::Commands;
@@ -107,7 +97,8 @@ bool KRenderer::PrepareObject(const KObject3D& object, size_t place, PreparedObj
 }
 
 void KRenderer::PlaceCommand(const PreparedObject& prepared,
-                             std::span<const quill::TransformedVertex> vertices, SortEntry& entry) {
+                             std::span<const quill::TransformedVertex> vertices, size_t place,
+                             SortEntry& entry) {
     if (prepared.kind == DrawKind::Nothing || prepared.kind == DrawKind::Commands)
         return;
     entry.flags = prepared.flags;
@@ -117,12 +108,24 @@ void KRenderer::PlaceCommand(const PreparedObject& prepared,
     const quill::TransformedVertex& first = vertices[prepared.named[0]];
     const quill::TransformedVertex& second = vertices[prepared.named[1]];
     switch (prepared.kind) {
-    case DrawKind::Sphere:
-        entry.sphere.centre = placed(first);
-        entry.sphere.screenRadius = quill::distance3(first.screen, second.screen);
-        entry.sphere.radius = quill::distance3(first.view, second.view);
+    case DrawKind::Sphere: {
+        if (!SphereCentreDrawable(first.screen)) {
+            entry.kind = DrawKind::Nothing;
+            break;
+        }
+        const float radius = quill::distance3(first.view, second.view);
+        entry.sphere.centreDepth = first.screen.z;
+        entry.sphere.centreView[0] = first.view.x;
+        entry.sphere.centreView[1] = first.view.y;
+        entry.sphere.centreView[2] = first.view.z;
+        entry.sphere.radius = radius;
         entry.sphere.material = prepared.material;
+        // Its reach is found with those of the spheres around it.
+        reachBatch_.Add(first.screen, first.view, quill::distance3(first.screen, second.screen),
+                        radius);
+        reachPlaces_.push_back(uint32_t(place));
         break;
+    }
     case DrawKind::Line: {
         const Extent extent = MeasureVertices(vertices);
         entry.inFront = extent.inFront;
@@ -145,6 +148,22 @@ void KRenderer::PlaceCommand(const PreparedObject& prepared,
     default:
         break;
     }
+}
+
+void KRenderer::PlaceReaches() {
+    if (reachPlaces_.empty())
+        return;
+    reachBatch_.Find(SphereLens(), reaches_);
+    for (size_t i = 0; i < reachPlaces_.size(); ++i) {
+        SortEntry& entry = sortList_[reachPlaces_[i]];
+        const quill::sphere::Rectangle& reach = reaches_[i];
+        if (reach.left > reach.right || reach.top > reach.bottom)
+            entry.kind = DrawKind::Nothing;
+        else
+            entry.sphere.reach = reach;
+    }
+    reachBatch_.Clear();
+    reachPlaces_.clear();
 }
 
 void KRenderer::DrawEntry(const SortEntry& entry) {
@@ -184,9 +203,11 @@ void KRenderer::DrawEntry(const SortEntry& entry) {
     case DrawKind::Sphere: {
         // A translucent sphere is blended twice over what lies behind it.
         const int passes = material_.translucency != 0 ? 2 : 1;
+        const KVector4 centreView{entry.sphere.centreView[0], entry.sphere.centreView[1],
+                                  entry.sphere.centreView[2], 1.0f};
         for (int pass = 0; pass < passes; ++pass)
-            DrawSphereAt(transformedOf(entry.sphere.centre), entry.sphere.screenRadius,
-                         entry.sphere.radius);
+            DrawSphereWithin(entry.sphere.centreDepth, centreView, entry.sphere.radius,
+                             entry.sphere.reach);
         break;
     }
     case DrawKind::Line:

@@ -57,6 +57,9 @@ void KRenderer::RenderObjectList(const KScene3D* scene) {
         // Kept apart as well, for the sort to read without visiting every
         // entry again.
         sortDepths_.push_back(sortList_.back().depth);
+        // The group's spheres, while their entries are still in cache.
+        if ((i + 1) % kTransformGroup == 0 || i + 1 == count)
+            PlaceReaches();
     }
     // No object is current between the walk and the drawing.
     MakeCurrent({}, {}, transformStore_.size(), 0);
@@ -88,8 +91,8 @@ void KRenderer::PrepareScene(const KScene3D& scene) {
     preparedOpaque_ = true;
     for (const KObject3D& object : scene) {
         PreparedObject prepared;
-        preparedOpaque_ = PrepareObject(object, preparedObjects_.size(), prepared) &&
-                          preparedOpaque_;
+        preparedOpaque_ =
+            PrepareObject(object, preparedObjects_.size(), prepared) && preparedOpaque_;
         prepared.firstVertex = uint32_t(preparedVertices_.size());
         if (prepared.kind != DrawKind::Commands) {
             const std::span<const KVector4> vertices = object.vertices.Items();
@@ -121,7 +124,8 @@ KRenderer::SortEntry KRenderer::EntryOf(const PreparedObject& prepared, size_t t
         std::span<const quill::TransformedVertex>(preparedTransformed_)
             .subspan(prepared.firstVertex - transformedFrom, prepared.vertexCount);
     entry.depth = NearestDepth(transformed);
-    PlaceCommand(prepared, transformed, entry);
+    // The entry goes next in sortList_.
+    PlaceCommand(prepared, transformed, sortList_.size(), entry);
     return entry;
 }
 
@@ -205,8 +209,8 @@ void KRenderer::DeferLabel(const SortEntry& entry, int32_t rank) {
         deferredNearToFar_ = false;
     else if (z == z)
         deferredFarthest_ = z;
-    deferredLabels_.push_back({entry.label.anchor[0], entry.label.anchor[1], z, rank,
-                               entry.colour, entry.label.align, entry.label.stamp});
+    deferredLabels_.push_back({entry.label.anchor[0], entry.label.anchor[1], z, rank, entry.colour,
+                               entry.label.align, entry.label.stamp});
 }
 
 void KRenderer::DrawDeferredLabels() {

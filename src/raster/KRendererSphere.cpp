@@ -3,13 +3,14 @@
 // lit colour.
 //
 // The fast path gives the same bits as the plain loop (DrawSphereReference):
-// it skips only pixels that cannot change (rows' ends that no ray reaches,
-// blocks where something nearer than the whole sphere is stored) and runs
-// the same arithmetic on vectors of pixels.
+// it skips only pixels that cannot change (those outside the sphere's reach,
+// whose rays miss it, and blocks where something nearer than the whole sphere
+// is stored) and runs the same arithmetic on vectors of pixels.
 #include "raster/ColourConversion.h"
 #include "raster/KRenderer.h"
 #include "raster/RasterMath.h"
 #include "raster/SphereKernel.h"
+#include "raster/SphereReach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,15 +66,58 @@ void KRenderer::DrawSphere(int centre, int surface, int orientation) {
 
 void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre, float screenRadius,
                              float radius) {
-    if (ViewportIsEmpty())
+    if (!SphereCentreDrawable(centre.screen))
         return;
-    const KVector4& c = centre.screen;
-    const KVector4& cv = centre.view;
-    if (c.z < kNearZ || c.z > kFarZ)
-        return;
-    int left = 0, right = 0, top = 0, bottom = 0;
-    if (!SphereRectangle(c, screenRadius, left, right, top, bottom))
-        return;
+    // Only the part of the rectangle that rays can reach needs casting.
+    const quill::sphere::Rectangle reach =
+        quill::sphere::reachOf(SphereLens(), centre.screen, centre.view, screenRadius, radius);
+    if (reach.left <= reach.right && reach.top <= reach.bottom)
+        DrawSphereWithin(centre.screen.z, centre.view, radius, reach);
+}
+
+quill::sphere::Lens KRenderer::SphereLens() const {
+    quill::sphere::Lens lens;
+    lens.perspective = projection_ == kPerspective;
+    lens.centreX = centreX_;
+    lens.centreY = centreY_;
+    lens.invScale = invScale_;
+    lens.invDistance = invDistance_;
+    lens.eyeX = eyeView_.x;
+    lens.eyeY = eyeView_.y;
+    lens.eyeZ = eyeView_.z;
+    lens.clipXMin = clipXMin_;
+    lens.clipXMax = clipXMax_;
+    lens.clipYMin = clipYMin_;
+    lens.clipYMax = clipYMax_;
+    return lens;
+}
+
+quill::sphere::Geometry KRenderer::SphereGeometry(float centreDepth, const KVector4& centreView,
+                                                  float radius) const {
+    quill::sphere::Geometry g;
+    g.perspective = projection_ == kPerspective;
+    g.centreX = centreX_;
+    g.centreY = centreY_;
+    g.invScale = invScale_;
+    g.invDistance = invDistance_;
+    g.centreDepth = centreDepth;
+    g.eyeX = eyeView_.x;
+    g.eyeY = eyeView_.y;
+    g.eyeZ = eyeView_.z;
+    const KVector4 o = quill::minus3(eyeView_, centreView);
+    g.ox = o.x;
+    g.oy = o.y;
+    g.oz = o.z;
+    g.c0 = quill::dot3(o, o) - radius * radius;
+    g.scale = scale_;
+    g.centreViewX = centreView.x;
+    g.centreViewY = centreView.y;
+    g.centreViewZ = centreView.z;
+    return g;
+}
+
+void KRenderer::DrawSphereWithin(float centreDepth, const KVector4& cv, float radius,
+                                 const quill::sphere::Rectangle& reach) {
     // No hit of the sphere has a w above that of its nearest point (and a
     // little more, for rounding); unbounded when the sphere reaches the eye.
     float wBound = std::numeric_limits<float>::infinity();
@@ -83,31 +127,12 @@ void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre, float scree
         if (std::isfinite(bound))
             wBound = bound;
     }
-    // Something nearer than the sphere's nearest point covers its rectangle.
-    // (Nothing is ever drawn over such a pixel in drawing order either: its
-    // stored w only grows.)
-    if (depthTiles_.Hides(left, top, right, bottom, wBound))
+    // Something nearer than the sphere's nearest point covers what it can
+    // reach. (Nothing is ever drawn over such a pixel in drawing order either:
+    // its stored w only grows.)
+    if (depthTiles_.Hides(reach.left, reach.top, reach.right, reach.bottom, wBound))
         return;
-
-    quill::sphere::Geometry g;
-    g.perspective = projection_ == kPerspective;
-    g.centreX = centreX_;
-    g.centreY = centreY_;
-    g.invScale = invScale_;
-    g.invDistance = invDistance_;
-    g.centreDepth = c.z;
-    g.eyeX = eyeView_.x;
-    g.eyeY = eyeView_.y;
-    g.eyeZ = eyeView_.z;
-    const KVector4 o = quill::minus3(eyeView_, cv);
-    g.ox = o.x;
-    g.oy = o.y;
-    g.oz = o.z;
-    g.c0 = quill::dot3(o, o) - radius * radius;
-    g.scale = scale_;
-    g.centreViewX = cv.x;
-    g.centreViewY = cv.y;
-    g.centreViewZ = cv.z;
+    quill::sphere::Geometry g = SphereGeometry(centreDepth, cv, radius);
     g.wBound = wBound;
 
     const uint32_t model = (material_.flags >> kLightingModelShift) & kLightingModelMask;
@@ -133,27 +158,26 @@ void KRenderer::DrawSphereAt(const quill::TransformedVertex& centre, float scree
 
     const quill::FrameTarget target = DrawTarget();
     if (common && translucent && pass_ == FragmentPass::Immediate) {
-        quill::sphere::immediateTranslucent(g, shading, {left, top, right, bottom}, target,
+        quill::sphere::immediateTranslucent(g, shading, reach, target,
                                             1.0f - float(material_.translucency) / 100.0f);
         return;
     }
     if (!common || translucent) {
-        for (int y = top; y <= bottom; ++y) {
-            quill::sphere::Row row{y, left, right, depth_->Row(y), PixelAt(0, y)};
+        for (int y = reach.top; y <= reach.bottom; ++y) {
+            quill::sphere::Row row{y, reach.left, reach.right, depth_->Row(y), PixelAt(0, y)};
             SphereRowByLanes(g, row, cv);
         }
         return;
     }
-    const quill::sphere::Rectangle rectangle{left, top, right, bottom};
     if (pass_ == FragmentPass::Immediate) {
-        quill::sphere::immediate(g, shading, rectangle, target);
+        quill::sphere::immediate(g, shading, reach, target);
         return;
     }
     // Drawn front to back, what lies behind this sphere may now be hidden.
     const auto [firstWritten, lastWritten] =
-        quill::sphere::frontToBack(g, shading, rectangle, target, drawRank_);
+        quill::sphere::frontToBack(g, shading, reach, target, drawRank_);
     if (firstWritten <= lastWritten)
-        depthTiles_.Refresh(*depth_, left, firstWritten, right, lastWritten);
+        depthTiles_.Refresh(*depth_, reach.left, firstWritten, reach.right, lastWritten);
 }
 
 // Rows of spheres with uncommon materials: the hits come from the vector
@@ -191,23 +215,15 @@ void KRenderer::SphereRowByLanes(const quill::sphere::Geometry& g, const quill::
     }
 }
 
-// The screen rectangle: 1.1 screen radii and one pixel around the centre,
-// limited to the viewport. False when it misses the viewport.
 bool KRenderer::SphereRectangle(const KVector4& c, float screenRadius, int& left, int& right,
                                 int& top, int& bottom) const {
-    const int r = quill::truncToInt(std::ceil(1.1f * screenRadius) + 1.0f);
-    left = quill::truncToInt(c.x - float(r));
-    right = quill::truncToInt(c.x + float(r));
-    top = quill::truncToInt(c.y - float(r));
-    bottom = quill::truncToInt(c.y + float(r));
-    if (float(left) > clipXMax_ || float(right) < clipXMin_ || float(top) > clipYMax_ ||
-        float(bottom) < clipYMin_)
-        return false;
-    left = std::max(left, int(clipXMin_));
-    top = std::max(top, int(clipYMin_));
-    right = std::min(right, int(clipXMax_));
-    bottom = std::min(bottom, int(clipYMax_));
-    return true;
+    quill::sphere::Rectangle bounds;
+    const bool drawn = quill::sphere::boundsOf(SphereLens(), c.x, c.y, screenRadius, bounds);
+    left = bounds.left;
+    right = bounds.right;
+    top = bounds.top;
+    bottom = bounds.bottom;
+    return drawn;
 }
 
 // Every pixel of the rectangle, one at a time, exactly as described: the

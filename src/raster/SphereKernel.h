@@ -51,12 +51,13 @@ struct Row {
     uint32_t* pixels = nullptr; // pixel row, indexed by x
 };
 
-// The pixel rectangle to cast rays through, inclusive.
+// The pixel rectangle to cast rays through, inclusive. (No initialisers:
+// sort entries hold it in a union.)
 struct Rectangle {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
+    int left;
+    int top;
+    int right;
+    int bottom;
 };
 
 // Drawing front to back: colours and stores where w is greater than what is
