@@ -261,8 +261,9 @@ private:
         int32_t translucency = 0;
         // What each kind of entry needs to be drawn: an object that runs its
         // display list, its vertices in the frame's store; a single command,
-        // the vertices it names (a sphere its centre and its radii, on the
-        // screen and in view space), a label its text as its painter drew it.
+        // the vertices it names (a sphere its centre's depth and view
+        // position, its radius and the pixels it can reach), a label its
+        // text as its painter drew it.
         // Lines and display lists keep their screen box.
         union {
             struct {
@@ -283,9 +284,9 @@ private:
                 // A material with lighting coefficients of its own, in
                 // preparedMaterials_.
                 uint32_t material;
-                // The pixels its rays can reach, found while the frame's
-                // entries are made (one after the other, so that the work of
-                // many spheres overlaps), not when each is drawn.
+                // The pixels its rays can reach, found for many spheres at
+                // once while the frame's entries are made, not when each is
+                // drawn.
                 quill::sphere::Rectangle reach;
             } sphere;
             struct {
