@@ -458,13 +458,10 @@ private:
                                const KVector4& centreView);
 
     // Spheres
-    // The screen radius is the distance from the centre's screen position
-    // to the surface point's.
-    [[nodiscard]] bool SphereRectangle(const KVector4& c, float screenRadius, int& left, int& right,
-                                       int& top, int& bottom) const;
     void DrawSphereReference(int centre, int surface, int orientation);
-    // The fast way, from the centre's and a surface point's positions.
-    // radius is the view-space distance from the centre to the surface.
+    // The fast way, from the centre's and a surface point's positions: the
+    // screen radius is the distance between their screen positions, radius
+    // between their view positions.
     void DrawSphereAt(const quill::TransformedVertex& centre, float screenRadius, float radius);
     // Whether a sphere with this centre can draw at all.
     [[nodiscard]] bool SphereCentreDrawable(const KVector4& centreScreen) const {

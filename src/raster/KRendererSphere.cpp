@@ -95,15 +95,8 @@ quill::sphere::Lens KRenderer::SphereLens() const {
 quill::sphere::Geometry KRenderer::SphereGeometry(float centreDepth, const KVector4& centreView,
                                                   float radius) const {
     quill::sphere::Geometry g;
-    g.perspective = projection_ == kPerspective;
-    g.centreX = centreX_;
-    g.centreY = centreY_;
-    g.invScale = invScale_;
-    g.invDistance = invDistance_;
+    static_cast<quill::sphere::Lens&>(g) = SphereLens();
     g.centreDepth = centreDepth;
-    g.eyeX = eyeView_.x;
-    g.eyeY = eyeView_.y;
-    g.eyeZ = eyeView_.z;
     const KVector4 o = quill::minus3(eyeView_, centreView);
     g.ox = o.x;
     g.oy = o.y;
@@ -215,17 +208,6 @@ void KRenderer::SphereRowByLanes(const quill::sphere::Geometry& g, const quill::
     }
 }
 
-bool KRenderer::SphereRectangle(const KVector4& c, float screenRadius, int& left, int& right,
-                                int& top, int& bottom) const {
-    quill::sphere::Rectangle bounds;
-    const bool drawn = quill::sphere::boundsOf(SphereLens(), c.x, c.y, screenRadius, bounds);
-    left = bounds.left;
-    right = bounds.right;
-    top = bounds.top;
-    bottom = bounds.bottom;
-    return drawn;
-}
-
 // Every pixel of the rectangle, one at a time, exactly as described: the
 // reference the fast path is measured against.
 void KRenderer::DrawSphereReference(int centre, int surface, int /*orientation*/) {
@@ -235,9 +217,10 @@ void KRenderer::DrawSphereReference(int centre, int surface, int /*orientation*/
     const KVector4& sv = transformed_[size_t(surface)].view;
     if (c.z < kNearZ || c.z > kFarZ)
         return;
-    int left = 0, right = 0, top = 0, bottom = 0;
-    if (!SphereRectangle(c, quill::distance3(c, s), left, right, top, bottom))
+    quill::sphere::Rectangle bounds;
+    if (!quill::sphere::boundsOf(SphereLens(), c.x, c.y, quill::distance3(c, s), bounds))
         return;
+    const auto [left, top, right, bottom] = bounds;
 
     const float radius = quill::distance3(cv, sv);
     const KVector4 o = quill::minus3(eyeView_, cv);

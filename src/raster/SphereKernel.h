@@ -12,15 +12,21 @@
 // materials), in the same order of operations, so both give the same bits.
 namespace quill::sphere {
 
-// What one sphere needs per pixel.
-struct Geometry {
+// The camera as the sphere kernels cast rays with it.
+struct Lens {
     bool perspective = false;
     float centreX = 0, centreY = 0; // viewport centre
     float invScale = 0, invDistance = 0;
-    float centreDepth = 0;              // screen depth of the sphere centre
     float eyeX = 0, eyeY = 0, eyeZ = 0; // the eye in view space
-    float ox = 0, oy = 0, oz = 0;       // the eye relative to the centre
-    float c0 = 0;                       // |O|^2 - R^2
+    // The viewport's pixels, inclusive.
+    float clipXMin = 0, clipXMax = -1, clipYMin = 0, clipYMax = -1;
+};
+
+// What one sphere needs per pixel: the camera and the sphere.
+struct Geometry : Lens {
+    float centreDepth = 0;        // screen depth of the sphere centre
+    float ox = 0, oy = 0, oz = 0; // the eye relative to the centre
+    float c0 = 0;                 // |O|^2 - R^2
     float scale = 0;
     float centreViewX = 0, centreViewY = 0, centreViewZ = 0;
     // No hit of this sphere has a w above this (a little above the w of its

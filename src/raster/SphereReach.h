@@ -9,16 +9,6 @@
 
 namespace quill::sphere {
 
-// The camera as the sphere kernels cast rays with it.
-struct Lens {
-    bool perspective = false;
-    float centreX = 0, centreY = 0; // viewport centre
-    float invScale = 0, invDistance = 0;
-    float eyeX = 0, eyeY = 0, eyeZ = 0; // the eye in view space
-    // The viewport's pixels, inclusive.
-    float clipXMin = 0, clipXMax = -1, clipYMin = 0, clipYMax = -1;
-};
-
 // The pixels a sphere's rays are cast through: 1.1 screen radii and one pixel
 // around the centre, limited to the viewport. False when that misses the
 // viewport.

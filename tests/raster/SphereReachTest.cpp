@@ -75,15 +75,8 @@ Sphere sphereAt(const Lens& lens, const KVector4& view, float radius) {
 
 quill::sphere::Geometry geometryOf(const Lens& lens, const Sphere& s) {
     quill::sphere::Geometry g;
-    g.perspective = lens.perspective;
-    g.centreX = lens.centreX;
-    g.centreY = lens.centreY;
-    g.invScale = lens.invScale;
-    g.invDistance = lens.invDistance;
+    static_cast<Lens&>(g) = lens;
     g.centreDepth = s.screen.z;
-    g.eyeX = lens.eyeX;
-    g.eyeY = lens.eyeY;
-    g.eyeZ = lens.eyeZ;
     g.ox = lens.eyeX - s.view.x;
     g.oy = lens.eyeY - s.view.y;
     g.oz = lens.eyeZ - s.view.z;
