@@ -11,6 +11,8 @@ case "$kind" in
   sanitize) dir=build/sanitize; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_SANITIZE=ON -DQUILL_BUILD_BENCHMARKS=OFF) ;;
   *) echo "usage: $0 release|sanitize [TARGET]" >&2; exit 2 ;;
 esac
+# A compiler cache, where one is installed, lets several build trees share work.
+command -v ccache >/dev/null && flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DQUILL_WERROR=ON "${flags[@]}"
 fi
