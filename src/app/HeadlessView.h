@@ -35,7 +35,7 @@ public:
     void Build(int32_t displayFlags);
     // A new picture of that size; false when it cannot be made.
     [[nodiscard]] bool SetSize(int width, int height);
-    // Overrides the fitted zoom angle.
+    // Overrides the fitted zoom angle (the camera keeps its fitted distance).
     void SetZoom(double degrees);
 
     ViewCamera& Camera() { return camera_; }
