@@ -8,7 +8,6 @@
 #include "molecule/AtomPropertyLoader.h"
 #include "molecule/MoleculeFile.h"
 #include "platform/text/GlyphEngine.h"
-#include "scene/SceneBuilder.h"
 
 namespace quill {
 
@@ -51,9 +50,9 @@ std::string HeadlessView::Load(std::string_view path) {
     return {};
 }
 
-void HeadlessView::Build(int32_t displayFlags) {
+void HeadlessView::Build(int32_t displayFlags, const BuildOptions& options) {
     molecule_.setDisplayFlags(displayFlags);
-    buildScene(molecule_, scene_);
+    buildScene(molecule_, scene_, options);
 }
 
 bool HeadlessView::SetSize(int width, int height) {

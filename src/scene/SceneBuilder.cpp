@@ -1,6 +1,7 @@
 #include "scene/SceneBuilder.h"
 
 #include "base/KStr.h"
+#include "molecule/DistanceBonds.h"
 #include "molecule/ElementTable.h"
 #include "molecule/KMolecule.h"
 #include "scene/KScene3D.h"
@@ -81,7 +82,8 @@ float bondRadiusFactor(int32_t bondType) {
 
 class SceneBuild {
 public:
-    SceneBuild(const KMolecule& molecule, KScene3D& scene) : molecule_(molecule), scene_(scene) {}
+    SceneBuild(const KMolecule& molecule, KScene3D& scene, const quill::BuildOptions& options)
+        : molecule_(molecule), scene_(scene), options_(options) {}
 
     void run() {
         scene_.Clear();
@@ -101,6 +103,9 @@ public:
             if (const KBondInfo* bond = molecule_.bond(j))
                 addBond(*bond);
         }
+        if (options_.bonds == quill::BondSource::FileAndDistance)
+            for (const KBondInfo& bond : quill::findBondsByDistance(molecule_))
+                addBond(bond);
     }
 
 private:
@@ -192,6 +197,7 @@ private:
 
     const KMolecule& molecule_;
     KScene3D& scene_;
+    const quill::BuildOptions& options_;
     BuildMaterials materials_;
     float scale_ = 1.0f;
     int labelSize_ = 0;
@@ -199,6 +205,6 @@ private:
 
 } // namespace
 
-void buildScene(const KMolecule& molecule, KScene3D& scene) {
-    SceneBuild(molecule, scene).run();
+void buildScene(const KMolecule& molecule, KScene3D& scene, const quill::BuildOptions& options) {
+    SceneBuild(molecule, scene, options).run();
 }
