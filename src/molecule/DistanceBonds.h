@@ -16,9 +16,11 @@ namespace quill {
 // kBondTolerance. Atoms of overlaid copies that are never present together
 // (AtomVariant) do not bond to each other, an atom whose element has no
 // covalent radius bonds with nothing, and neither does one whose position is
-// no finite number. A hydrogen takes one bond at most: its shortest, unless
-// the file lists one for it. The bonds the file lists stay as they are, and
-// none of them is found again.
+// no finite number. A hydrogen takes one bond at most: to its nearest
+// partner (the lower index of two as near), and to another hydrogen only
+// when each is the other's nearest; none when the file lists a bond for it.
+// The bonds the file lists stay as they are, and none of them is found
+// again.
 //
 // The result holds only the bonds found, as single bonds ('s'), ordered by
 // their first atom and then their second (first < second, 1-based).
@@ -27,11 +29,12 @@ namespace quill {
 namespace distancebonds {
 inline constexpr float kShortestBond = 0.4f;
 inline constexpr float kBondTolerance = 0.45f;
-// Atoms are sorted into cells as wide as the longest bond they can make, so
-// that each is measured against its own and the neighbouring cells only.
-// No matter packs more than a few dozen atoms into such a cell; atoms of a
-// cell holding more than this lie on top of each other (a broken file) and
-// are left without distance bonds, which keeps the search linear in time.
+// Atoms are sorted into cells about as wide as the longest bond most of them
+// can make, so that each is measured against the atoms of a few cells
+// around it only. No matter packs more than a few dozen atoms into such a
+// cell; atoms of a cell holding more than this lie on top of each other (a
+// broken file) and are left without distance bonds, which keeps the search
+// linear in time.
 inline constexpr int kMostAtomsPerCell = 256;
 } // namespace distancebonds
 

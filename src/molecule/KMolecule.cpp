@@ -63,12 +63,6 @@ bool KMolecule::addAtom(const KAtomInfo& atom, const quill::AtomVariant& variant
     return true;
 }
 
-quill::AtomVariant KMolecule::variantOf(int index) const {
-    if (index < 1 || size_t(index) > variants_.size())
-        return {};
-    return variants_[size_t(index) - 1];
-}
-
 void KMolecule::widenBounds(const KAtomInfo& atom) {
     if (boundsCount == 0) {
         minX = maxX = atom.x;

@@ -106,7 +106,11 @@ public:
     bool addAtom(const KAtomInfo& atom, const quill::AtomVariant& variant);
     // The copy atom 1 <= index <= atomCount() belongs to (the default for
     // atoms added without one).
-    [[nodiscard]] quill::AtomVariant variantOf(int index) const;
+    [[nodiscard]] quill::AtomVariant variantOf(int index) const {
+        if (index < 1 || size_t(index) > variants_.size())
+            return {};
+        return variants_[size_t(index) - 1];
+    }
     // Appends a copy with w = 1.0, without touching centre or bounds.
     bool appendAtom(const KAtomInfo& atom);
     bool addBond(const KBondInfo& bond);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -34,8 +35,8 @@ Pairs pairsOf(const std::vector<KBondInfo>& bonds) {
     return pairs;
 }
 
-// Hydrogen 0.31, carbon 0.76, oxygen 0.66 (covalent radii); the default
-// entry has none.
+// Hydrogen 0.31, carbon 0.76, oxygen 0.66, sulphur 1.05, potassium 2.03
+// (covalent radii); the default entry has none.
 class DistanceBonds : public testing::Test {
 protected:
     void SetUp() override {
@@ -44,10 +45,14 @@ protected:
         const KAtomProperty hydrogen{0, 0xFFFFFF, 1.1f, 0.0f, 0.31f};
         const KAtomProperty carbon{0, 0x909090, 1.7f, 0.0f, 0.76f};
         const KAtomProperty oxygen{0, 0x0000FF, 1.52f, 0.0f, 0.66f};
+        const KAtomProperty sulphur{0, 0x00FFFF, 1.8f, 0.0f, 1.05f};
+        const KAtomProperty potassium{0, 0xFF80FF, 2.75f, 0.0f, 2.03f};
         const KAtomProperty fallback{0, 0xFF00FF, 1.5f};
         table.Set(1, &hydrogen);
         table.Set(6, &carbon);
         table.Set(8, &oxygen);
+        table.Set(16, &sulphur);
+        table.Set(19, &potassium);
         table.Set(quill::elements::kDefaultSlot, &fallback);
         molecule.clear();
         molecule.beginRead();
@@ -169,7 +174,9 @@ TEST_F(DistanceBonds, AtomsPiledIntoOneCellAreLeftOutAndTheRestStillBond) {
     EXPECT_EQ(Found(), (Pairs{{c1, c2}}));
 }
 
-// Every pair measured, with the same rules: what the grid must find.
+// Every pair measured, with the same rules: what the grid must find. A
+// hydrogen keeps its nearest partner, two hydrogens bond when each is the
+// other's nearest.
 Pairs everyPair(const KMolecule& molecule) {
     const auto radius = [](const KAtomInfo& atom) {
         return lookupAtomProperty(atomicNumberOf(atom.element)).covalentRadius;
@@ -195,18 +202,22 @@ Pairs everyPair(const KMolecule& molecule) {
             else
                 heavy.insert({i, j});
         }
-    std::sort(hydrogen.begin(), hydrogen.end());
-    std::set<int> taken;
-    for (const auto& [squared, pair] : hydrogen) {
-        const auto busy = [&](int atom) {
-            return isHydrogen(*molecule.atom(atom)) && taken.count(atom) > 0;
-        };
-        if (busy(pair.first) || busy(pair.second))
-            continue;
-        heavy.insert(pair);
-        taken.insert(pair.first);
-        taken.insert(pair.second);
-    }
+    // Each hydrogen's nearest partner (the lower index of two as near).
+    std::map<int, std::pair<float, int>> nearest;
+    for (const auto& [squared, pair] : hydrogen)
+        for (const auto& [atom, partner] : {pair, std::pair{pair.second, pair.first}}) {
+            if (!isHydrogen(*molecule.atom(atom)))
+                continue;
+            const auto found = nearest.find(atom);
+            if (found == nearest.end() || std::pair{squared, partner} < found->second)
+                nearest[atom] = {squared, partner};
+        }
+    const auto takes = [&](int atom, int partner) {
+        return !isHydrogen(*molecule.atom(atom)) || nearest[atom].second == partner;
+    };
+    for (const auto& [squared, pair] : hydrogen)
+        if (takes(pair.first, pair.second) && takes(pair.second, pair.first))
+            heavy.insert(pair);
     return heavy;
 }
 
@@ -219,10 +230,12 @@ TEST_F(DistanceBonds, TheGridFindsWhatMeasuringEveryPairFinds) {
     const int32_t elements[] = {kCarbon, kCarbon, kOxygen, kHydrogen, kHydrogen, kUnknown};
     // 1500 atoms at about the density of water, around the origin (so that
     // cells on both sides of zero are used), in two models and with a few
-    // alternate locations.
+    // alternate locations; a few of them sulphur and potassium, whose longer
+    // bonds reach past the neighbouring cells.
     for (int i = 0; i < 1500; ++i) {
         const AtomVariant variant{i % 7 == 0 ? 2 : 1, i % 11 == 0 ? char('A' + i % 2) : char(0)};
-        Add(elements[i % 6], next(-12, 12), next(-12, 12), next(-12, 12), variant);
+        const int32_t element = i % 41 == 0 ? 'K' : i % 23 == 0 ? 'S' : elements[i % 6];
+        Add(element, next(-12, 12), next(-12, 12), next(-12, 12), variant);
     }
     molecule.endRead();
     const Pairs expected = everyPair(molecule);
