@@ -104,6 +104,8 @@ public:
     bool addAtom(const KAtomInfo& atom);
     // addAtom for an atom of one of several overlaid copies (see AtomVariant).
     bool addAtom(const KAtomInfo& atom, const quill::AtomVariant& variant);
+    // Whether any atom belongs to another copy than the default one.
+    [[nodiscard]] bool hasVariants() const { return !variants_.empty(); }
     // The copy atom 1 <= index <= atomCount() belongs to (the default for
     // atoms added without one).
     [[nodiscard]] quill::AtomVariant variantOf(int index) const {
