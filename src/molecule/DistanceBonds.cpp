@@ -161,9 +161,9 @@ struct Bounds {
 // empty cells around it, and kept in slots by that number: neighbouring
 // cells lie near each other in memory, and a neighbour's slot is the cell's
 // slot plus a fixed step. A box with far more cells than atoms (a stray atom
-// far away) wraps around the slots, and then a slot holds cells that are
-// far apart: measuring finds no bond between those, and a pair that is met
-// twice is dropped later.
+// far away) has fewer slots than cells, the steps between rows, planes and
+// models spread over them: a slot then holds cells that may lie far apart.
+// Measuring finds no bond between those, and a pair met twice is kept once.
 class AtomGrid {
 public:
     // The atoms with a covalent radius (radii, per atom; 0 for atoms that
@@ -247,11 +247,17 @@ private:
         }
         low_[3] = bounds.lowModel;
         size[3] = int64_t(bounds.highModel) - bounds.lowModel + 1;
-        stride_ = {1, size[0], size[0] * size[1], size[0] * size[1] * size[2]};
         const double cells = double(size[0]) * double(size[1]) * double(size[2]) * double(size[3]);
         const double atoms = double(std::max<size_t>(bounds.atoms, 8));
-        slots_ = cells <= 2.0 * atoms ? std::bit_ceil(size_t(cells))
-                                      : std::bit_ceil(size_t(2.0 * atoms));
+        if (cells <= 2.0 * atoms) {
+            stride_ = {1, size[0], size[0] * size[1], size[0] * size[1] * size[2]};
+            slots_ = std::bit_ceil(size_t(cells));
+        } else {
+            // Rows, planes and models step by large odd numbers instead, so
+            // that the cells spread over the slots.
+            stride_ = {1, 0x9E3779B1, 0x85EBCA77, 0xC2B2AE3D};
+            slots_ = std::bit_ceil(size_t(2.0 * atoms));
+        }
         mask_ = slots_ - 1;
     }
 

@@ -241,6 +241,10 @@ TEST_F(DistanceBonds, TheGridFindsWhatMeasuringEveryPairFinds) {
     const Pairs expected = everyPair(molecule);
     EXPECT_GT(expected.size(), 500u);
     EXPECT_EQ(Found(), expected);
+    // A stray atom far away makes the box of cells far larger than the
+    // atoms need: its cells share slots, and nothing changes.
+    Add(kCarbon, 1.0e6f, 3.0f, -2.0f, {1, 0});
+    EXPECT_EQ(Found(), expected);
 }
 
 } // namespace
