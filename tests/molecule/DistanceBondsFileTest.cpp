@@ -50,13 +50,15 @@ protected:
         return molecule.atomCount() > 0;
     }
 
-    // The same atoms without any bond.
-    static void CopyAtoms(const KMolecule& from, KMolecule& to) {
-        to.clear();
-        to.beginRead();
-        for (int i = 1; i <= from.atomCount(); ++i)
-            to.addAtom(*from.atom(i), from.variantOf(i));
-        to.endRead();
+    // The bonds found by distance among a molecule's atoms alone, without
+    // the file's bonds.
+    static Pairs FoundAmongTheAtoms(const KMolecule& read) {
+        KMolecule atoms;
+        atoms.beginRead();
+        for (int i = 1; i <= read.atomCount(); ++i)
+            atoms.addAtom(*read.atom(i), read.variantOf(i));
+        atoms.endRead();
+        return pairsOf(quill::findBondsByDistance(atoms));
     }
 
     // A known element other than hydrogen. (Old files name hydrogens '1H',
@@ -74,9 +76,7 @@ TEST_F(DistanceBondsOnFiles, MolFilesWithoutTheirBondBlockGiveTheFilesBonds) {
         KMolecule read;
         if (!Read(name, read))
             GTEST_SKIP() << "shared test file " << name << " is missing (QUILL_TESTDATA)";
-        KMolecule atoms;
-        CopyAtoms(read, atoms);
-        const Pairs found = pairsOf(quill::findBondsByDistance(atoms));
+        const Pairs found = FoundAmongTheAtoms(read);
         EXPECT_EQ(found, pairsOf(read.bonds().Items())) << name;
         std::printf("[ bonds    ] %s: %zu by distance, %d in the file\n", name, found.size(),
                     read.bondCount());
@@ -93,9 +93,7 @@ TEST_F(DistanceBondsOnFiles, FoundBondsHoldEveryConectBondBetweenHeavyAtoms) {
         KMolecule read;
         if (!Read(name, read))
             GTEST_SKIP() << "shared test file " << name << " is missing (QUILL_TESTDATA)";
-        KMolecule atoms;
-        CopyAtoms(read, atoms);
-        const Pairs found = pairsOf(quill::findBondsByDistance(atoms));
+        const Pairs found = FoundAmongTheAtoms(read);
         int heavy = 0;
         for (const auto& [a, b] : pairsOf(read.bonds().Items())) {
             if (!IsHeavy(read, a) || !IsHeavy(read, b))
