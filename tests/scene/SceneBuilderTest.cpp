@@ -275,6 +275,33 @@ TEST_F(SceneBuilder, BallAndStickRadiiComeFromTheElementTable) {
         EXPECT_NEAR(cylinderRadius(objectAt(scene, 3 + i)), sticks[i], 1e-6f) << i;
 }
 
+// Bonds found by distance come after the file's, as single bond lines; a
+// pair the file bonds is not drawn twice.
+TEST_F(SceneBuilder, BondsByDistanceJoinTheFilesBondsWhenAsked) {
+    KAtomProperty carbon = *elementTable().Get(6);
+    carbon.covalentRadius = 0.76f;
+    elementTable().Set(6, &carbon);
+    molecule.clear();
+    molecule.beginRead();
+    for (float x : {0.0f, 1.5f, 3.0f, 9.0f}) {
+        KAtomInfo atom;
+        atom.x = x;
+        atom.element = kCarbon;
+        molecule.addAtom(atom);
+    }
+    molecule.endRead();
+    molecule.addBond({2, 1, 'd'});
+    molecule.setDisplayFlags(mode::kBallLine);
+    buildScene(molecule, scene);
+    EXPECT_EQ(scene.ObjectCount(), 4 + 1);
+    buildScene(molecule, scene, {.bonds = quill::BondSource::FileAndDistance});
+    ASSERT_EQ(scene.ObjectCount(), 4 + 2);
+    const KObject3D& found = objectAt(scene, 6);
+    EXPECT_EQ(found.commands.Count(), 3); // one line: a single bond
+    EXPECT_EQ(found.vertices.Get(1)->x + molecule.centre.x, 1.5f);
+    EXPECT_EQ(found.vertices.Get(2)->x + molecule.centre.x, 3.0f);
+}
+
 TEST_F(SceneBuilder, BallLineBondStyles) {
     fillChain(molecule, 2);
     molecule.addBond({1, 2, 's'});
