@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -194,6 +195,10 @@ public:
 
     // The device bounds of what was drawn since the last call.
     [[nodiscard]] Rect takeDrawnBounds() { return canvas_.takeDrawnBounds(); }
+    // The characters drawn since the last call that showed no glyph of
+    // their own: no installed face had one (the missing-glyph box), or the
+    // bytes did not convert (the replacement character).
+    [[nodiscard]] int takeMissingGlyphs() { return std::exchange(missingGlyphs_, 0); }
 
 private:
     void retarget();
@@ -243,6 +248,7 @@ private:
 
     // The selected font realised at the current scale; null until needed.
     const RealisedFont* realisedFont_ = nullptr;
+    int missingGlyphs_ = 0;
 };
 
 // Keeps the clip as it is for a scope: restores it when the scope ends.
