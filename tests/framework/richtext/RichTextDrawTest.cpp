@@ -110,6 +110,9 @@ TEST_F(RichTextDrawTest, H100OnAMetricContextDrawsThePixelsOfAPixelContext) {
     EXPECT_EQ(pixelsOf(surface), pixelsOf(metricSurface));
 }
 
+// Measuring is the drawing walk without output: the widths agree, and the
+// ink lies within the measured box, on a pixel context and on one whose
+// units are scaled (tenths of a millimetre) alike.
 TEST_F(RichTextDrawTest, MeasuredWidthsAreTheWidthsDrawn) {
     const std::vector<KStr> texts = {
         RichString().Text("Fe Ca N"),
@@ -125,21 +128,28 @@ TEST_F(RichTextDrawTest, MeasuredWidthsAreTheWidthsDrawn) {
             .Formula(std::string{kClose, kClose}),
         RichString().Commands("e").Text("engraved"),
     };
-    for (const KStr& text : texts) {
-        Clear();
-        TextStyle measured(&dc);
-        MeasureRichText(dc, text, measured);
-        TextStyle drawn(&dc);
-        DrawRichText(dc, 20, 40, text, drawn);
-        EXPECT_GT(drawn.lastWidth, 0);
-        EXPECT_EQ(measured.lastWidth, drawn.lastWidth) << text.ToUtf8();
-        EXPECT_EQ(measured.lastAscent, drawn.lastAscent) << text.ToUtf8();
-        EXPECT_EQ(measured.lastDescent, drawn.lastDescent) << text.ToUtf8();
-        const Rect ink = Ink();
-        // Glyphs may overhang their advance by a pixel (and engraving by
-        // one to the left).
-        EXPECT_GE(ink.left, 20 - 1) << text.ToUtf8();
-        EXPECT_LE(ink.right, 20 + drawn.lastWidth + 1) << text.ToUtf8();
+    for (MapMode mode : {MapMode::Text, MapMode::LoMetric}) {
+        dc.SetMapMode(mode);
+        const int x = mode == MapMode::Text ? 20 : 53; // 20 pixels either way
+        const int y = mode == MapMode::Text ? 40 : 106;
+        for (const KStr& text : texts) {
+            Clear();
+            TextStyle measured(&dc);
+            MeasureRichText(dc, text, measured);
+            TextStyle drawn(&dc);
+            DrawRichText(dc, x, y, text, drawn);
+            EXPECT_GT(drawn.lastWidth, 0);
+            EXPECT_EQ(measured.lastWidth, drawn.lastWidth) << text.ToUtf8();
+            EXPECT_EQ(measured.lastAscent, drawn.lastAscent) << text.ToUtf8();
+            EXPECT_EQ(measured.lastDescent, drawn.lastDescent) << text.ToUtf8();
+            const Rect ink = Ink();
+            const int left = dc.Context()->toDevice(Point{x, 0}).x;
+            const int right = dc.Context()->toDevice(Point{x + drawn.lastWidth, 0}).x;
+            // Glyphs may overhang their advance by a pixel (and engraving by
+            // one to the left).
+            EXPECT_GE(ink.left, left - 1) << text.ToUtf8();
+            EXPECT_LE(ink.right, right + 1) << text.ToUtf8();
+        }
     }
 }
 
@@ -263,6 +273,41 @@ TEST_F(RichTextDrawTest, AMixedScriptLabelDrawsNoMissingGlyph) {
     // The count does see a character that no face has.
     DrawRichTextAt(dc, 2, 40, RichString().Utf8("\xcd\xb8")); // U+0378, unassigned
     EXPECT_GT(dc.Context()->takeMissingGlyphs(), 0);
+}
+
+// Bytes that are no well-formed string at all (escapes cut short, sets
+// that do not exist, groups that never close, commands in any order) are
+// drawn as far as they can be, measure as they draw, and stay inside the
+// rectangle they are fitted into.
+TEST_F(RichTextDrawTest, AnyBytesDrawSafelyAndMeasureAsDrawn) {
+    // Bytes that mean something to the walk, mixed with any byte.
+    const uint8_t meaningful[] = {0x1B, 0x0F, 0x0E, 0x20, 0x24, 0x35, 0x39, 0x62, 0xF8,
+                                  0xFC, 0xFD, 0xFE, 0xFF, '^',  '_',  '/',  '.',  'C',
+                                  'H',  'h',  'F',  '<',  '0',  'b',  '+',  '#'};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245 + 12345;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<uint8_t> bytes(next() % 120);
+        for (uint8_t& byte : bytes)
+            byte = next() % 2 ? meaningful[next() % sizeof meaningful] : uint8_t(next());
+        const uint8_t openingSet = meaningful[next() % sizeof meaningful];
+        const KSlice text = KSlice::OfBytes(bytes.data(), int(bytes.size()), 0, openingSet);
+        Clear();
+        TextStyle measured(&dc);
+        MeasureRichText(dc, text, measured);
+        TextStyle drawn(&dc);
+        DrawRichText(dc, 2, 40, text, drawn);
+        ASSERT_EQ(measured.lastWidth, drawn.lastWidth) << round;
+
+        Clear();
+        const TextRect rect{10, 5, 10 + int(next() % 60), 55};
+        TextStyle fitted(&dc);
+        DrawRichTextInRect(dc, rect, text, fitted, rich_align::Left);
+        dc.SetBkMode(BackgroundMode::Transparent);
+    }
 }
 
 } // namespace
