@@ -1,6 +1,7 @@
 #include "framework/richtext/ControlGlyphs.h"
 
 #include "base/KCharSet.h"
+#include "framework/richtext/ClampedInt.h"
 #include "framework/richtext/FontFaceTable.h"
 #include "framework/richtext/SelectedObject.h"
 #include "framework/richtext/TextStyle.h"
@@ -119,7 +120,6 @@ int DrawControlGlyphs(KDC& dc, int x, int baseline, std::span<const uint8_t> cod
     ControlGlyphPainter painter(dc, baseline, ascent, descent, draw);
     long long advance = 0;
     for (uint8_t code : codes)
-        advance +=
-            painter.Glyph(code, int(std::clamp<long long>(x + advance, INT32_MIN, INT32_MAX)));
-    return int(std::clamp<long long>(advance, INT32_MIN, INT32_MAX));
+        advance += painter.Glyph(code, quill::clampedInt(x + advance));
+    return quill::clampedInt(advance);
 }

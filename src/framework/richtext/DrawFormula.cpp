@@ -1,15 +1,17 @@
 #include "framework/richtext/DrawFormula.h"
 
+#include "framework/richtext/ClampedInt.h"
 #include "framework/richtext/FormulaTree.h"
 #include "framework/richtext/RunReader.h"
 #include "framework/richtext/TextStyle.h"
 #include "platform/gdi/KDC.h"
 
 #include <algorithm>
-#include <climits>
 #include <unordered_map>
 
 namespace {
+
+using quill::clampedInt;
 
 using Kind = FormulaNode::Kind;
 
@@ -29,10 +31,6 @@ struct Box {
     int ascent = 0;
     int descent = 0;
 };
-
-int clampedInt(long long value) {
-    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 int tenthsOf(int height, int tenths) {
     return int((long long)height * tenths / 10);

@@ -1,5 +1,6 @@
 #include "framework/richtext/DrawMark.h"
 
+#include "framework/richtext/ClampedInt.h"
 #include "framework/richtext/SelectedObject.h"
 #include "platform/gdi/KDC.h"
 
@@ -266,5 +267,5 @@ int DrawMarkRun(KDC& dc, int x, int baseline, std::span<const uint8_t> codes,
             }
         }
     }
-    return int(std::clamp<long long>(advance, INT_MIN, INT_MAX));
+    return quill::clampedInt(advance);
 }

@@ -3,6 +3,7 @@
 #include "base/KCharSet.h"
 #include "base/KStr.h"
 #include "base/KStrFunctions.h"
+#include "framework/richtext/ClampedInt.h"
 #include "framework/richtext/ControlGlyphs.h"
 #include "framework/richtext/DrawFormula.h"
 #include "framework/richtext/DrawMark.h"
@@ -13,19 +14,16 @@
 #include "platform/gdi/KDC.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 #include <string_view>
 
 namespace {
 
+using quill::clampedInt;
+
 // Engraved text: a white copy under a grey one, up and to the left.
 constexpr uint32_t kEngravedLight = 0xFFFFFF;
 constexpr uint32_t kEngravedShade = 0x808080;
-
-int clampedInt(long long value) {
-    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 // What one run adds to the line.
 struct RunExtent {

@@ -1,11 +1,13 @@
 #include "framework/richtext/TextStyle.h"
 
+#include "framework/richtext/ClampedInt.h"
 #include "platform/gdi/KDC.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace {
+
+using quill::clampedInt;
 
 // Points are 1/72 inch: tenths of a millimetre take 254 / 720 per tenth of
 // a point, hundredths 2540 / 720; pixels (96 per inch) 96 / 720.
@@ -23,10 +25,6 @@ UnitsPerTenthOfPoint unitsPerTenthOfPoint(quill::MapMode mode) {
     default:
         return {quill::kPixelsPerInch, 720};
     }
-}
-
-int clampedInt(long long value) {
-    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 } // namespace
