@@ -105,17 +105,20 @@ private:
         case rich_set::Formula:
             return DrawFormulaRun(run, x, y);
         case rich_set::Marks:
-            return {DrawMarkRun(dc_, x, y, run.bytes, style_, textAscent_, textDescent_, draw_), 0,
-                    0};
+            return WidthOnly(
+                DrawMarkRun(dc_, x, y, run.bytes, style_, textAscent_, textDescent_, draw_));
         case rich_set::Controls:
-            return {
-                DrawControlGlyphs(dc_, x, y, run.bytes, style_, textAscent_, textDescent_, draw_),
-                0, 0};
+            return WidthOnly(
+                DrawControlGlyphs(dc_, x, y, run.bytes, style_, textAscent_, textDescent_, draw_));
         default:
             return KCharSet::IsUnicode(run.set) ? DrawUnicodeRun(run, x, y)
                                                 : DrawCodePageRun(run, x, y);
         }
     }
+
+    // Marks, control glyphs and Unicode text leave the line's height to the
+    // text around them.
+    static RunExtent WidthOnly(int advance) { return {advance, 0, 0}; }
 
     // Commands act on the context only when drawing: a measurement leaves
     // the context as it found it.
@@ -191,7 +194,7 @@ private:
         const std::u16string text = decodeUnicodeRun(run.bytes, run.set);
         const int advance = dc_.TextExtentW(text).width;
         PaintText(x, y, [&](int px, int py) { dc_.TextOutW(px, py, text); });
-        return {advance, 0, 0};
+        return WidthOnly(advance);
     }
 
     RunExtent DrawFormulaRun(const TextRun& run, int x, int y) {
