@@ -110,11 +110,9 @@ TEST_F(RichTextDrawTest, H100OnAMetricContextDrawsThePixelsOfAPixelContext) {
     EXPECT_EQ(pixelsOf(surface), pixelsOf(metricSurface));
 }
 
-// Measuring is the drawing walk without output: the widths agree, and the
-// ink lies within the measured box, on a pixel context and on one whose
-// units are scaled (tenths of a millimetre) alike.
-TEST_F(RichTextDrawTest, MeasuredWidthsAreTheWidthsDrawn) {
-    const std::vector<KStr> texts = {
+// Texts of every kind of run.
+std::vector<KStr> sampleTexts() {
+    return {
         RichString().Text("Fe Ca N"),
         RichString().Commands("b+").Text("Bold").Commands("b-i+").Text("italic"),
         RichString().Commands("H020").Text("Big").Commands("H000u").Text("small"),
@@ -128,11 +126,17 @@ TEST_F(RichTextDrawTest, MeasuredWidthsAreTheWidthsDrawn) {
             .Formula(std::string{kClose, kClose}),
         RichString().Commands("e").Text("engraved"),
     };
+}
+
+// Measuring is the drawing walk without output: the widths agree, and the
+// ink lies within the measured box, on a pixel context and on one whose
+// units are scaled (tenths of a millimetre) alike.
+TEST_F(RichTextDrawTest, MeasuredWidthsAreTheWidthsDrawn) {
     for (MapMode mode : {MapMode::Text, MapMode::LoMetric}) {
         dc.SetMapMode(mode);
         const int x = mode == MapMode::Text ? 20 : 53; // 20 pixels either way
         const int y = mode == MapMode::Text ? 40 : 106;
-        for (const KStr& text : texts) {
+        for (const KStr& text : sampleTexts()) {
             Clear();
             TextStyle measured(&dc);
             MeasureRichText(dc, text, measured);
@@ -151,6 +155,41 @@ TEST_F(RichTextDrawTest, MeasuredWidthsAreTheWidthsDrawn) {
             EXPECT_LE(ink.right, right + 1) << text.ToUtf8();
         }
     }
+}
+
+// On a screen of device scale 2 the walk is the same in framework pixels:
+// fonts are realised at twice the height, and what is drawn stays within
+// twice the measured box.
+TEST_F(RichTextDrawTest, AtDeviceScale2MeasuredWidthsHoldWhatIsDrawn) {
+    Surface screen(480, 120, kWhitePixel);
+    DrawTarget target = wholeSurfaceTarget(screen);
+    target.scale = 2;
+    KDC scaled(target);
+    ASSERT_EQ(scaled.DeviceScale(), 2);
+    for (const KStr& text : sampleTexts()) {
+        screen.fillRect(screen.bounds(), kWhitePixel);
+        TextStyle measured(&scaled);
+        MeasureRichText(scaled, text, measured);
+        TextStyle drawn(&scaled);
+        DrawRichText(scaled, 20, 40, text, drawn);
+        EXPECT_EQ(measured.lastWidth, drawn.lastWidth) << text.ToUtf8();
+        Rect ink;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if (screen.pixel({x, y}) != kWhitePixel)
+                    ink = ink.unite({x, y, x + 1, y + 1});
+        EXPECT_GE(ink.left, 2 * 20 - 2) << text.ToUtf8();
+        EXPECT_LE(ink.right, 2 * (20 + drawn.lastWidth) + 2) << text.ToUtf8();
+        EXPECT_GE(ink.top, 2 * (40 - drawn.lastAscent) - 2) << text.ToUtf8();
+    }
+
+    // The same label at scale 1 measures within a pixel per run of it.
+    TextStyle small(&dc);
+    TextStyle large(&scaled);
+    const KStr label = RichString().Text("Molecule ").Commands("b+").Text("Quilloscope");
+    MeasureRichText(dc, label, small);
+    MeasureRichText(scaled, label, large);
+    EXPECT_NEAR(large.lastWidth, small.lastWidth, 2 + small.lastWidth / 20);
 }
 
 TEST_F(RichTextDrawTest, MeasuringLeavesTheContextAsItWas) {

@@ -41,6 +41,27 @@ TEST_F(RichTextFitTest, TheEllipsisStaysInsideTheRectangle) {
     }
 }
 
+TEST_F(RichTextFitTest, TheEllipsisStaysInsideTheRectangleAtDeviceScale2) {
+    Surface screen(480, 120, kWhitePixel);
+    DrawTarget target = wholeSurfaceTarget(screen);
+    target.scale = 2;
+    KDC scaled(target);
+    for (int width = 20; width < 120; width += 7) {
+        screen.fillRect(screen.bounds(), kWhitePixel);
+        const TextRect rect{20, 5, 20 + width - 1, 50};
+        TextStyle style(&scaled);
+        DrawRichTextInRect(scaled, rect, longText, style, rich_align::Left);
+        Rect ink;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                if (screen.pixel({x, y}) != kWhitePixel)
+                    ink = ink.unite({x, y, x + 1, y + 1});
+        ASSERT_FALSE(ink.isEmpty()) << width;
+        EXPECT_GE(ink.left, 2 * rect.left) << width;
+        EXPECT_LE(ink.right, 2 * (rect.right + 1)) << width;
+    }
+}
+
 TEST_F(RichTextFitTest, TheLongestBeginningThatFitsIsDrawn) {
     const int full = WidthOf(longText);
     const TextRect rect{0, 0, full / 2, 40};
