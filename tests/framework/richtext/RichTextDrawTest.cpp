@@ -173,11 +173,7 @@ TEST_F(RichTextDrawTest, AtDeviceScale2MeasuredWidthsHoldWhatIsDrawn) {
         TextStyle drawn(&scaled);
         DrawRichText(scaled, 20, 40, text, drawn);
         EXPECT_EQ(measured.lastWidth, drawn.lastWidth) << text.ToUtf8();
-        Rect ink;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x)
-                if (screen.pixel({x, y}) != kWhitePixel)
-                    ink = ink.unite({x, y, x + 1, y + 1});
+        const Rect ink = inkBounds(screen, screen.bounds());
         EXPECT_GE(ink.left, 2 * 20 - 2) << text.ToUtf8();
         EXPECT_LE(ink.right, 2 * (20 + drawn.lastWidth) + 2) << text.ToUtf8();
         EXPECT_GE(ink.top, 2 * (40 - drawn.lastAscent) - 2) << text.ToUtf8();

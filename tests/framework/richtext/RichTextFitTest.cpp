@@ -51,11 +51,7 @@ TEST_F(RichTextFitTest, TheEllipsisStaysInsideTheRectangleAtDeviceScale2) {
         const TextRect rect{20, 5, 20 + width - 1, 50};
         TextStyle style(&scaled);
         DrawRichTextInRect(scaled, rect, longText, style, rich_align::Left);
-        Rect ink;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x)
-                if (screen.pixel({x, y}) != kWhitePixel)
-                    ink = ink.unite({x, y, x + 1, y + 1});
+        const Rect ink = inkBounds(screen, screen.bounds());
         ASSERT_FALSE(ink.isEmpty()) << width;
         EXPECT_GE(ink.left, 2 * rect.left) << width;
         EXPECT_LE(ink.right, 2 * (rect.right + 1)) << width;

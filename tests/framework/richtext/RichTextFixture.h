@@ -27,6 +27,16 @@ inline std::vector<uint32_t> pixelsOf(const Surface& surface) {
     return {surface.data(), surface.data() + size_t(surface.width()) * size_t(surface.height())};
 }
 
+// The bounds of every pixel inside `area` that is not white.
+inline Rect inkBounds(const Surface& surface, const Rect& area) {
+    Rect bounds;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (surface.pixel({x, y}) != kWhitePixel)
+                bounds = bounds.unite({x, y, x + 1, y + 1});
+    return bounds;
+}
+
 // Rich strings built piece by piece, so that each test shows what it holds.
 class RichString {
 public:
@@ -85,14 +95,7 @@ protected:
 
     // The bounds of every pixel that is not white.
     [[nodiscard]] Rect Ink() const { return InkIn(surface.bounds()); }
-    [[nodiscard]] Rect InkIn(const Rect& area) const {
-        Rect bounds;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (surface.pixel({x, y}) != kWhitePixel)
-                    bounds = bounds.unite({x, y, x + 1, y + 1});
-        return bounds;
-    }
+    [[nodiscard]] Rect InkIn(const Rect& area) const { return inkBounds(surface, area); }
     [[nodiscard]] int CountPixels(uint32_t pixel) const {
         int count = 0;
         for (int y = 0; y < surface.height(); ++y)
