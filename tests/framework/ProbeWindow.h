@@ -60,6 +60,8 @@ public:
     void OnShown() override { write("OnShown"); }
     void OnHidden() override { write("OnHidden"); }
     void OnMoved() override { write("OnMoved"); }
+    void OnEnabled() override { write("OnEnabled"); }
+    void OnDisabled() override { write("OnDisabled"); }
     void OnSized(int kind) override { write("OnSized " + std::to_string(kind)); }
     void OnCloseQuery(bool& cancel) override {
         write("OnCloseQuery");
