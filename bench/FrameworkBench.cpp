@@ -111,16 +111,31 @@ struct Screen {
 
 // ---------------------------------------------------------------- mouse move
 
+// The timed loops: moves sent straight to a window, or injected at the
+// backend and pumped through the window system.
+void sendMoves(benchmark::State& state, Screen& screen, WindowHandle window) {
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) & 255;
+        screen.system->sendMessage(window, msg::MouseMove, 0, packPoint({100 + step, 200}));
+    }
+}
+
+void injectMoves(benchmark::State& state, Screen& screen) {
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) & 255;
+        screen.backend->moveMouse({200 + step, 300});
+        screen.pump();
+    }
+}
+
 void BM_MouseMoveSentBare(benchmark::State& state) {
     Screen screen;
     const WindowHandle top = screen.bareWindow(WindowKind::Main, {}, {0, 0, 800, 600});
     screen.system->showWindow(top, ShowCommand::ShowNormal);
     screen.pump();
-    int step = 0;
-    for (auto _ : state) {
-        step = (step + 1) & 255;
-        screen.system->sendMessage(top, msg::MouseMove, 0, packPoint({100 + step, 200}));
-    }
+    sendMoves(state, screen, top);
     benchmark::DoNotOptimize(bareMoves);
 }
 BENCHMARK(BM_MouseMoveSentBare);
@@ -134,11 +149,7 @@ void BM_MouseMoveSentThroughLevels(benchmark::State& state) {
     }
     top.Show(ShowCommand::ShowNormal);
     screen.pump();
-    int step = 0;
-    for (auto _ : state) {
-        step = (step + 1) & 255;
-        screen.system->sendMessage(top.Handle(), msg::MouseMove, 0, packPoint({100 + step, 200}));
-    }
+    sendMoves(state, screen, top.Handle());
     benchmark::DoNotOptimize(top.moves);
 }
 BENCHMARK(BM_MouseMoveSentThroughLevels);
@@ -151,12 +162,7 @@ void BM_MouseMoveInjectedBare(benchmark::State& state) {
     screen.bareWindow(WindowKind::Child, top, {100, 100, 700, 500});
     screen.system->showWindow(top, ShowCommand::ShowNormal);
     screen.pump();
-    int step = 0;
-    for (auto _ : state) {
-        step = (step + 1) & 255;
-        screen.backend->moveMouse({200 + step, 300});
-        screen.pump();
-    }
+    injectMoves(state, screen);
     benchmark::DoNotOptimize(bareMoves);
 }
 BENCHMARK(BM_MouseMoveInjectedBare);
@@ -171,12 +177,7 @@ void BM_MouseMoveInjectedThroughLevels(benchmark::State& state) {
     }
     top.Show(ShowCommand::ShowNormal);
     screen.pump();
-    int step = 0;
-    for (auto _ : state) {
-        step = (step + 1) & 255;
-        screen.backend->moveMouse({200 + step, 300});
-        screen.pump();
-    }
+    injectMoves(state, screen);
     if (child.moves == 0)
         state.SkipWithError("the moves never arrived");
     benchmark::DoNotOptimize(child.lastX);

@@ -2,37 +2,38 @@
 
 #include <algorithm>
 
+namespace {
+
+// One axis of an anchored rectangle: the near edge (left or top) and the
+// far edge (right or bottom), each moving by `delta` when it follows the
+// parent's far side; a fixed extent is kept from the near edge, or from the
+// far edge when only that one follows.
+void placeAxis(int32_t& nearEdge, int32_t& farEdge, int extent, int delta, bool nearFollows,
+               bool farFollows, bool fixedExtent) {
+    if (nearFollows)
+        nearEdge += delta;
+    if (farFollows)
+        farEdge += delta;
+    if (fixedExtent) {
+        if (farFollows && !nearFollows)
+            nearEdge = farEdge - extent + 1;
+        else
+            farEdge = nearEdge + extent - 1;
+    }
+    farEdge = std::max(farEdge, nearEdge - 1);
+}
+
+} // namespace
+
 KRect AnchoredRect(const KRect& requested, quill::Size reference, const KRect& area,
                    uint8_t anchors) {
-    const int dx = area.Width() - reference.width;
-    const int dy = area.Height() - reference.height;
     KRect placed = requested;
-    if (anchors & anchor::LeftFollowsRight)
-        placed.left += dx;
-    if (anchors & anchor::TopFollowsBottom)
-        placed.top += dy;
-    if (anchors & anchor::RightFollowsRight)
-        placed.right += dx;
-    if (anchors & anchor::BottomFollowsBottom)
-        placed.bottom += dy;
-    if (anchors & anchor::FixedWidth) {
-        const bool rightOnly =
-            (anchors & anchor::RightFollowsRight) && !(anchors & anchor::LeftFollowsRight);
-        if (rightOnly)
-            placed.left = placed.right - requested.Width() + 1;
-        else
-            placed.right = placed.left + requested.Width() - 1;
-    }
-    if (anchors & anchor::FixedHeight) {
-        const bool bottomOnly =
-            (anchors & anchor::BottomFollowsBottom) && !(anchors & anchor::TopFollowsBottom);
-        if (bottomOnly)
-            placed.top = placed.bottom - requested.Height() + 1;
-        else
-            placed.bottom = placed.top + requested.Height() - 1;
-    }
-    placed.right = std::max(placed.right, placed.left - 1);
-    placed.bottom = std::max(placed.bottom, placed.top - 1);
+    placeAxis(placed.left, placed.right, requested.Width(), area.Width() - reference.width,
+              anchors & anchor::LeftFollowsRight, anchors & anchor::RightFollowsRight,
+              anchors & anchor::FixedWidth);
+    placeAxis(placed.top, placed.bottom, requested.Height(), area.Height() - reference.height,
+              anchors & anchor::TopFollowsBottom, anchors & anchor::BottomFollowsBottom,
+              anchors & anchor::FixedHeight);
     return placed;
 }
 

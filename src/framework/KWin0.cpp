@@ -164,32 +164,41 @@ bool KWin0::Show(quill::ShowCommand command) {
 }
 
 bool KWin0::MoveTo(int x, int y, bool redraw) {
-    const KRect current =
-        KRect::FromRect(System() && handle_ ? System()->rectInParent(handle_) : quill::Rect{});
+    if (!handle_ || !System())
+        return false;
+    const KRect current = RectForSetRect();
     return SetRect(current.Offset(x - current.left, y - current.top), redraw);
 }
 
 bool KWin0::SetSize(int width, int height, bool redraw) {
     if (!handle_ || !System())
         return false;
-    KRect rect = KRect::FromRect(System()->rectInParent(handle_));
+    KRect rect = RectForSetRect();
     rect.right = rect.left + std::max(width, 0) - 1;
     rect.bottom = rect.top + std::max(height, 0) - 1;
-    SetRequestedRect(rect);
-    return PlaceAt(rect, redraw);
+    return SetRect(rect, redraw);
 }
 
 bool KWin0::SetRect(const KRect& rect, bool redraw) {
     if (!handle_ || !System())
         return false;
-    KRect placed = rect;
-    // A pop-up belonging to a window is placed relative to that window.
-    if (Kind() == quill::WindowKind::Popup && parent_ && parent_->handle_) {
-        const KRect parentRect = parent_->GetWindowRect();
-        placed = rect.Offset(parentRect.left, parentRect.top);
-    }
+    const quill::Point origin = PopupOrigin();
+    const KRect placed = rect.Offset(origin.x, origin.y);
     SetRequestedRect(placed);
     return PlaceAt(placed, redraw);
+}
+
+quill::Point KWin0::PopupOrigin() const {
+    // A pop-up belonging to a window is placed relative to that window.
+    if (Kind() != quill::WindowKind::Popup || !parent_ || !parent_->handle_)
+        return {};
+    const KRect parentRect = parent_->GetWindowRect();
+    return {parentRect.left, parentRect.top};
+}
+
+KRect KWin0::RectForSetRect() const {
+    const quill::Point origin = PopupOrigin();
+    return KRect::FromRect(System()->rectInParent(handle_)).Offset(-origin.x, -origin.y);
 }
 
 bool KWin0::PlaceAt(const KRect& rect, bool /*redraw*/) {

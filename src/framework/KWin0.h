@@ -261,6 +261,10 @@ protected:
 private:
     friend class KOwnerGroup;
 
+    // Where SetRect measures from: a pop-up's parent's corner, else 0, 0.
+    [[nodiscard]] quill::Point PopupOrigin() const;
+    // The window's rectangle in SetRect's coordinates.
+    [[nodiscard]] KRect RectForSetRect() const;
     bool CreateWindowNow();
     bool RunCreationHooks();
     void FinishCreation();

@@ -118,6 +118,10 @@ TEST_F(KWinState, APopupIsPlacedRelativeToItsParentsPosition) {
     ASSERT_TRUE(popup.Create(&top, 1, {0, 0, 9, 9}));
     popup.SetRect({10, 20, 59, 39});
     EXPECT_EQ(popup.GetWindowRect(), (KRect{110, 120, 159, 139}));
+    popup.MoveTo(30, 40);
+    EXPECT_EQ(popup.GetWindowRect(), (KRect{130, 140, 179, 159}));
+    popup.SetSize(10, 5);
+    EXPECT_EQ(popup.GetWindowRect(), (KRect{130, 140, 139, 144}));
 }
 
 TEST_F(KWinState, ActivationGivesTheFocusBackToTheChildThatHadIt) {
