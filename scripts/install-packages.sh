@@ -6,7 +6,7 @@ set -euo pipefail
 
 build_packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev
   libjpeg-dev libpng-dev zlib1g-dev libtiff-dev libopenjp2-7-dev libgif-dev
   fonts-dejavu-core fonts-liberation fonts-ipafont-gothic
 )

@@ -1,6 +1,7 @@
 #include "DemoWindow.h"
 
 #include "platform/VirtualKeys.h"
+#include "platform/gdi/KPaintDC.h"
 
 namespace quill::demo {
 
@@ -48,25 +49,24 @@ void openPopup(WindowSystem& system, DemoPopup& popup, WindowHandle opener, Poin
     });
 }
 
+// Through a paint context, so that the demo is drawn alike at every device
+// scale.
 void paint(WindowSystem& system, WindowHandle handle, const DemoWindow& window) {
-    const DrawTarget target = system.beginPaint(handle);
-    if (!target.isValid())
+    KPaintDC dc(handle);
+    DrawContext* context = dc.Context();
+    if (!context)
         return;
-    Surface& surface = *target.surface;
-    const auto fill = [&](const Rect& clientRect, uint32_t colour) {
-        surface.fillRect(clientRect.offset(target.origin), colour, target.clip);
+    const auto fill = [context](const Rect& clientRect, uint32_t pixel) {
+        context->fillRect(clientRect, colourFromPixel(pixel));
     };
     fill(system.clientRect(handle), window.colour);
-    if (!window.showsInput) {
-        system.endPaint(handle, target);
+    if (!window.showsInput)
         return;
-    }
     fill(Rect::fromOriginSize(window.lastClick - Point{4, 4}, {8, 8}), White);
     for (int i = 0; i < window.charactersTyped; ++i)
         fill({4 + i * 8, 4, 10 + i * 8, 10}, Yellow);
     const int barTop = system.clientRect(handle).height() / 2 - window.wheelNotches * 10;
     fill({0, barTop, system.clientRect(handle).width(), barTop + 4}, Red);
-    system.endPaint(handle, target);
 }
 
 } // namespace

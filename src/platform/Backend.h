@@ -73,6 +73,10 @@ struct NativeWindowDescription {
 
 // The screen side of the window system. The real backend speaks to SDL, the
 // headless one keeps everything in memory.
+//
+// Rectangles, positions and sizes pass between the window system and the
+// backend in framework pixels; the back surfaces a backend presents hold
+// screen pixels, deviceScale() of them per framework pixel each way.
 class Backend {
 public:
     Backend() = default;
@@ -91,13 +95,16 @@ public:
     virtual void setTitle(WindowHandle window, std::string_view title) = 0;
     // Puts the window above the others; focus also gives it the keyboard.
     virtual void raise(WindowHandle window, bool focus) = 0;
-    // Shows the given rectangles (surface coordinates) of the back surface.
+    // Shows the given rectangles (surface coordinates: screen pixels) of the
+    // back surface.
     virtual void present(WindowHandle window, const Surface& back, std::span<const Rect> rects) = 0;
 
     virtual void setCursor(CursorShape shape) = 0;
     // Keeps mouse events coming while a button is held outside the window.
     virtual void setMouseCapture(bool on) = 0;
 
+    // Screen pixels per framework pixel, 1 to 3; fixed for the backend's life.
+    [[nodiscard]] virtual int deviceScale() { return 1; }
     [[nodiscard]] virtual Rect screenBounds() = 0;
     [[nodiscard]] virtual Rect workArea() = 0;
     [[nodiscard]] virtual uint64_t nowMs() = 0;

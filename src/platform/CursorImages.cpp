@@ -105,4 +105,20 @@ CursorImage drawnCursorImage(CursorShape shape) {
     }
 }
 
+CursorImage magnifiedCursorImage(const CursorImage& image, int factor) {
+    if (factor <= 1 || image.pixels.size() != size_t(image.width) * size_t(image.height))
+        return image;
+    CursorImage large;
+    large.width = image.width * factor;
+    large.height = image.height * factor;
+    // The middle of the hot pixel's block, so the point stays where it was.
+    large.hotSpot = {image.hotSpot.x * factor + factor / 2, image.hotSpot.y * factor + factor / 2};
+    large.pixels.resize(size_t(large.width) * size_t(large.height));
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x)
+            large.pixels[size_t(y) * size_t(large.width) + size_t(x)] =
+                image.pixels[size_t(y / factor) * size_t(image.width) + size_t(x / factor)];
+    return large;
+}
+
 } // namespace quill

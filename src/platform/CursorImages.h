@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Cursor.h"
 #include "base/Geometry.h"
+#include "platform/Cursor.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,5 +19,9 @@ struct CursorImage {
 // The hand cursors (open, grasping, pointing) as drawn here; an empty image
 // for the shapes the system provides.
 CursorImage drawnCursorImage(CursorShape shape);
+
+// The image with every pixel made factor x factor pixels (and the hot spot
+// moved with it), for a screen of that device scale.
+CursorImage magnifiedCursorImage(const CursorImage& image, int factor);
 
 } // namespace quill

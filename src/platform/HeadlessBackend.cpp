@@ -1,5 +1,6 @@
 #include "platform/HeadlessBackend.h"
 
+#include "platform/DeviceScale.h"
 #include "platform/WindowSystem.h"
 
 #include <algorithm>
@@ -15,7 +16,13 @@ constexpr auto QuietWait = std::chrono::milliseconds(200);
 
 } // namespace
 
-HeadlessBackend::HeadlessBackend(Size screen) : screen_{0, 0, screen.width, screen.height} {}
+HeadlessBackend::HeadlessBackend(Size screen, int deviceScale)
+    : screen_{0, 0, screen.width, screen.height},
+      deviceScale_(std::clamp(deviceScale, kSmallestDeviceScale, kLargestDeviceScale)) {}
+
+Size HeadlessBackend::screenPixels(Size frameworkSize) const {
+    return {frameworkSize.width * deviceScale_, frameworkSize.height * deviceScale_};
+}
 
 const HeadlessBackend::NativeWindow* HeadlessBackend::find(WindowHandle window) const {
     const auto it = windows_.find(window.value);
@@ -34,7 +41,8 @@ bool HeadlessBackend::createWindow(WindowHandle window,
     NativeWindow native;
     native.description = description;
     native.bounds = description.screenRect;
-    native.front = Surface(description.screenRect.width(), description.screenRect.height());
+    const Size size = screenPixels(description.screenRect.size());
+    native.front = Surface(size.width, size.height);
     windows_[window.value] = std::move(native);
     stacking_.push_back(window);
     return true;
@@ -69,7 +77,7 @@ void HeadlessBackend::setShowState(WindowHandle window, ShowState state) {
 void HeadlessBackend::setBounds(WindowHandle window, const Rect& screenRect) {
     if (NativeWindow* native = find(window)) {
         native->bounds = screenRect;
-        native->front.resize(screenRect.size());
+        native->front.resize(screenPixels(screenRect.size()));
     }
 }
 
@@ -335,14 +343,21 @@ void HeadlessBackend::requestQuit() {
 
 // ---------------------------------------------------------------- read back
 
-uint32_t HeadlessBackend::screenPixel(WindowHandle topLevel, Point clientPos) const {
+uint32_t HeadlessBackend::screenPixel(WindowHandle topLevel, Point surfacePos) const {
     const NativeWindow* native = find(topLevel);
-    return native ? native->front.pixel(clientPos) : 0;
+    return native ? native->front.pixel(surfacePos) : 0;
 }
 
 uint32_t HeadlessBackend::windowPixel(const WindowSystem& system, WindowHandle window,
                                       Point clientPos) const {
-    return screenPixel(system.topLevel(window), system.originInTopLevel(window) + clientPos);
+    const Point inTopLevel = system.originInTopLevel(window) + clientPos;
+    return screenPixel(system.topLevel(window),
+                       {inTopLevel.x * deviceScale_, inTopLevel.y * deviceScale_});
+}
+
+const Surface* HeadlessBackend::frontSurface(WindowHandle topLevel) const {
+    const NativeWindow* native = find(topLevel);
+    return native ? &native->front : nullptr;
 }
 
 const std::vector<std::vector<Rect>>& HeadlessBackend::presentLog(WindowHandle topLevel) const {

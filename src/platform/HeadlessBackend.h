@@ -25,9 +25,13 @@ class WindowSystem;
 // events to the window under the pointer until every button is up again,
 // keys and text go to the window with the keyboard, a typed key gives a key
 // event and (for printable keys) a text event.
+//
+// The device scale is a setting (1 by default), so that everything can be
+// tried at 1 and at 2: the screen and window bounds stay in framework
+// pixels, the front surfaces hold screen pixels.
 class HeadlessBackend final : public Backend {
 public:
-    explicit HeadlessBackend(Size screen = {1920, 1080});
+    explicit HeadlessBackend(Size screen = {1920, 1080}, int deviceScale = 1);
 
     // ---- Backend
     [[nodiscard]] bool createWindow(WindowHandle window,
@@ -42,6 +46,7 @@ public:
     void present(WindowHandle window, const Surface& back, std::span<const Rect> rects) override;
     void setCursor(CursorShape shape) override { cursor_ = shape; }
     void setMouseCapture(bool on) override { mouseCaptured_ = on; }
+    [[nodiscard]] int deviceScale() override { return deviceScale_; }
     [[nodiscard]] Rect screenBounds() override { return screen_; }
     [[nodiscard]] Rect workArea() override { return screen_; }
     [[nodiscard]] uint64_t nowMs() override;
@@ -85,10 +90,15 @@ public:
     void setIdleScript(std::function<void()> script) { idleScript_ = std::move(script); }
 
     // ---- what a user would see
-    [[nodiscard]] uint32_t screenPixel(WindowHandle topLevel, Point clientPos) const;
-    // The pixel of any window at a point of its client area, as presented.
+    // A pixel of a top-level window's front surface (screen pixels: at
+    // scale 1 the window's client coordinates).
+    [[nodiscard]] uint32_t screenPixel(WindowHandle topLevel, Point surfacePos) const;
+    // The pixel of any window at a point of its client area (framework
+    // pixels), as presented: the top-left screen pixel of that point.
     [[nodiscard]] uint32_t windowPixel(const WindowSystem& system, WindowHandle window,
                                        Point clientPos) const;
+    // What a top-level window shows, in screen pixels; null when unknown.
+    [[nodiscard]] const Surface* frontSurface(WindowHandle topLevel) const;
     [[nodiscard]] const std::vector<std::vector<Rect>>& presentLog(WindowHandle topLevel) const;
     void clearPresentLog();
     [[nodiscard]] CursorShape cursor() const { return cursor_; }
@@ -112,10 +122,12 @@ private:
     BackendEvent eventFor(BackendEvent::Type type, WindowHandle window) const;
     [[nodiscard]] WindowHandle windowAt(Point screen) const;
     [[nodiscard]] WindowHandle pointerWindow() const;
+    [[nodiscard]] Size screenPixels(Size frameworkSize) const;
     [[nodiscard]] const NativeWindow* find(WindowHandle window) const;
     NativeWindow* find(WindowHandle window);
 
     Rect screen_;
+    int deviceScale_ = 1;
     std::map<uint32_t, NativeWindow> windows_;
     std::vector<WindowHandle> stacking_; // back to front
     WindowHandle keyboardWindow_;

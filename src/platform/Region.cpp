@@ -91,4 +91,11 @@ void Region::offset(Point by) {
         r = r.offset(by);
 }
 
+void Region::scale(int factor) {
+    if (factor <= 1)
+        return;
+    for (Rect& r : rects_)
+        r = {r.left * factor, r.top * factor, r.right * factor, r.bottom * factor};
+}
+
 } // namespace quill

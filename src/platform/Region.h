@@ -27,6 +27,9 @@ public:
     // Adds the part of rect not yet covered.
     void add(const Rect& rect);
     void offset(Point by);
+    // Multiplies every coordinate by factor (> 0): the same area in pixels
+    // factor times smaller.
+    void scale(int factor);
 
 private:
     std::vector<Rect> rects_;

@@ -1,5 +1,6 @@
 #include "platform/WindowSystem.h"
 
+#include "platform/DeviceScale.h"
 #include "platform/KeyboardLayout.h"
 
 #include <algorithm>
@@ -84,7 +85,9 @@ void MouseWatch::stop() {
 // ---------------------------------------------------------------- lifetime
 
 WindowSystem::WindowSystem(std::unique_ptr<Backend> backend)
-    : backend_(std::move(backend)), keyboardLanguage_(currentKeyboardLanguage()) {
+    : backend_(std::move(backend)),
+      deviceScale_(std::clamp(backend_->deviceScale(), kSmallestDeviceScale, kLargestDeviceScale)),
+      keyboardLanguage_(currentKeyboardLanguage()) {
     liveSystem.store(this);
 }
 
@@ -143,7 +146,7 @@ WindowHandle WindowSystem::createWindow(const WindowCreation& creation) {
         created->visible = creation.visible;
     } else {
         created->owner = tree_.topLevelOf(creation.parent);
-        created->back = Surface(rect.width(), rect.height());
+        created->back = Surface(rect.width() * deviceScale_, rect.height() * deviceScale_);
     }
     const WindowHandle handle = created->handle;
     WindowRecord& added = tree_.add(std::move(created));
@@ -545,7 +548,7 @@ void WindowSystem::applyRect(WindowRecord& window, const Rect& rect, bool fromBa
         if (window.showState == ShowState::Normal)
             window.normalRect = rect;
         if (sized)
-            window.back.resize(rect.size());
+            window.back.resize(screenSize(rect.size()));
         if (!fromBackend)
             backend_->setBounds(handle, rect);
     }
@@ -789,6 +792,10 @@ void WindowSystem::stopWatch(int watchId) {
 }
 
 // ---------------------------------------------------------------- screen and clock
+
+Size WindowSystem::screenSize(Size frameworkSize) const {
+    return {frameworkSize.width * deviceScale_, frameworkSize.height * deviceScale_};
+}
 
 Rect WindowSystem::screenRect() const {
     return backend_->screenBounds();

@@ -219,6 +219,13 @@ public:
     [[nodiscard]] MouseWatch watchMouse(std::function<bool(const MouseWatchEvent&)> watcher);
 
     // ---- screen and clock
+    // Screen pixels per framework pixel each way (1, 2 or 3), fixed for the
+    // window system's life. Window rectangles and mouse positions are in
+    // framework pixels; back surfaces, draw targets and the drawing
+    // contexts over them work in screen pixels.
+    [[nodiscard]] int deviceScale() const { return deviceScale_; }
+    // A size in framework pixels as screen pixels.
+    [[nodiscard]] Size screenSize(Size frameworkSize) const;
     [[nodiscard]] Rect screenRect() const;
     [[nodiscard]] Rect workArea() const;
     [[nodiscard]] int systemMetric(int id) const;
@@ -281,10 +288,13 @@ private:
     void invalidateUnder(const WindowRecord& child);
     // Every visible window of the tree, whole, with erase.
     void invalidateTree(WindowHandle root);
+    // surfaceRect in the back surface's (screen) pixels.
     void queuePresent(WindowHandle topLevel, const Rect& surfaceRect);
+    void toScreenPixels(DrawTarget& target) const;
     void paintNow(WindowHandle window);
 
     std::unique_ptr<Backend> backend_;
+    int deviceScale_ = 1;
     WindowTree tree_;
     std::map<std::string, std::unique_ptr<WindowClass>, std::less<>> classes_;
     MessageQueue queue_;

@@ -130,8 +130,9 @@ DrawTarget WindowSystem::beginPaint(WindowHandle handle) {
         invalidArea.add(piece.offset(origin));
         update = update.unite(piece);
     }
-    DrawTarget target{&top->back, origin, tree_.visibleRegion(handle), update};
+    DrawTarget target{&top->back, origin, tree_.visibleRegion(handle), update, deviceScale_};
     target.clip.intersect(invalidArea);
+    toScreenPixels(target);
     const bool erase = window->erasePending;
     window->invalid.clear();
     window->erasePending = false;
@@ -155,8 +156,17 @@ DrawTarget WindowSystem::drawTarget(WindowHandle handle) {
     WindowRecord* top = record(tree_.topLevelOf(handle));
     if (!window || !top)
         return {};
-    return DrawTarget{&top->back, tree_.originInTopLevel(handle), tree_.visibleRegion(handle),
-                      window->clientRect()};
+    DrawTarget target{&top->back, tree_.originInTopLevel(handle), tree_.visibleRegion(handle),
+                      window->clientRect(), deviceScale_};
+    toScreenPixels(target);
+    return target;
+}
+
+// Targets are worked out in framework pixels; the surface counts screen
+// pixels.
+void WindowSystem::toScreenPixels(DrawTarget& target) const {
+    target.origin = {target.origin.x * deviceScale_, target.origin.y * deviceScale_};
+    target.clip.scale(deviceScale_);
 }
 
 void WindowSystem::markDrawn(WindowHandle handle, const Rect& clientRect) {
@@ -164,6 +174,7 @@ void WindowSystem::markDrawn(WindowHandle handle, const Rect& clientRect) {
         return;
     Region drawn = tree_.visibleRegion(handle);
     drawn.intersect(clientRect.offset(tree_.originInTopLevel(handle)));
+    drawn.scale(deviceScale_);
     if (!drawn.isEmpty())
         queuePresent(tree_.topLevelOf(handle), drawn.bounds());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Cursor.h"
 #include "base/Geometry.h"
+#include "platform/Cursor.h"
 #include "platform/MessageIds.h"
 #include "platform/Region.h"
 #include "platform/SystemMetrics.h"
@@ -121,7 +121,10 @@ struct MinMaxInfo {
 };
 
 // Where a window draws: its top-level's back surface, the window's client
-// origin in it, and the part it may touch (surface coordinates).
+// origin in it, and the part it may touch (surface coordinates). The
+// surface holds screen pixels, scale of them per framework pixel each way,
+// and origin and clip count those pixels; updateRect is in the window's
+// client coordinates (framework pixels).
 struct DrawTarget {
     Surface* surface = nullptr;
     Point origin;
@@ -129,6 +132,8 @@ struct DrawTarget {
     // The rectangle to repaint, in the window's client coordinates (painting
     // only; the whole client area otherwise).
     Rect updateRect;
+    // The device scale: screen pixels per framework pixel.
+    int scale = 1;
 
     [[nodiscard]] bool isValid() const { return surface != nullptr; }
 };

@@ -4,8 +4,8 @@ namespace quill::test {
 
 HeadlessWindows* HeadlessWindows::current_ = nullptr;
 
-HeadlessWindows::HeadlessWindows() {
-    auto backend = std::make_unique<HeadlessBackend>();
+HeadlessWindows::HeadlessWindows(int deviceScale) {
+    auto backend = std::make_unique<HeadlessBackend>(Size{1920, 1080}, deviceScale);
     screen = backend.get();
     system = std::make_unique<WindowSystem>(std::move(backend));
     current_ = this;

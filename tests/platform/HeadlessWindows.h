@@ -27,7 +27,9 @@ struct Received {
 // colour of their own; a test may take over any message of any window.
 class HeadlessWindows : public testing::Test {
 protected:
-    HeadlessWindows();
+    HeadlessWindows() : HeadlessWindows(1) {}
+    // On a screen of that device scale.
+    explicit HeadlessWindows(int deviceScale);
     ~HeadlessWindows() override;
 
     // Returning a value answers the message; nothing lets the window's

@@ -16,7 +16,8 @@ constexpr bool isLightPixel(uint32_t pixel) {
 
 // A brush made ready for one drawing call: the pixel each device position
 // gets. Patterns are tiled from the device's origin, so neighbouring fills
-// continue each other.
+// continue each other; at a device scale above 1 each pattern pixel covers
+// scale x scale device pixels, as it covers one framework pixel.
 struct BrushPaint {
     enum class Kind : uint8_t { None, Solid, Pattern };
 
@@ -26,19 +27,26 @@ struct BrushPaint {
     // Monochrome patterns: dark pixels take darkPixel, light ones lightPixel.
     uint32_t darkPixel = 0;
     uint32_t lightPixel = 0;
+    int scale = 1;
 
     [[nodiscard]] bool isNone() const { return kind == Kind::None; }
 
     [[nodiscard]] uint32_t at(int deviceX, int deviceY) const {
         if (kind != Kind::Pattern)
             return pixel;
-        const int x = ((deviceX % pattern->width) + pattern->width) % pattern->width;
-        const int y = ((deviceY % pattern->height) + pattern->height) % pattern->height;
+        const int x = wrap(toFramework(deviceX), pattern->width);
+        const int y = wrap(toFramework(deviceY), pattern->height);
         const uint32_t value = pattern->pixels[size_t(y) * size_t(pattern->width) + size_t(x)];
         if (!pattern->monochrome)
             return value;
         return isLightPixel(value) ? lightPixel : darkPixel;
     }
+
+private:
+    [[nodiscard]] int toFramework(int device) const {
+        return device >= 0 ? device / scale : -((-device + scale - 1) / scale);
+    }
+    static int wrap(int value, int period) { return ((value % period) + period) % period; }
 };
 
 } // namespace quill

@@ -55,11 +55,31 @@ constexpr bool isValidMapMode(MapMode mode) {
     return int(mode) >= int(MapMode::Text) && int(mode) <= int(MapMode::Twips);
 }
 
+int clampCoordinate(long long value) {
+    return int(std::clamp<long long>(value, -kCoordinateLimit, kCoordinateLimit));
+}
+
+// Quotients rounded towards minus and plus infinity.
+int divideDown(int value, int divisor) {
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+int divideUp(int value, int divisor) {
+    return -divideDown(-value, divisor);
+}
+
+// What drawing without a window or a bitmap measures for: the screen.
+int screenScale() {
+    const WindowSystem* system = WindowSystem::current();
+    return system ? system->deviceScale() : 1;
+}
+
 } // namespace
 
 DrawContext::DrawContext(ContextKind kind) : kind_(kind) {
     if (kind_ == ContextKind::Window)
         kind_ = ContextKind::Information; // a window context needs its target
+    if (kind_ == ContextKind::Information)
+        scale_ = screenScale();
     selected_[size_t(DrawObjectKind::Pen)] = stockObject(StockObject::BlackPen);
     selected_[size_t(DrawObjectKind::Brush)] = stockObject(StockObject::WhiteBrush);
     selected_[size_t(DrawObjectKind::Font)] = stockObject(StockObject::SystemFont);
@@ -73,16 +93,17 @@ DrawContext::DrawContext(const DrawTarget& target, Size clientSize)
     if (!target.surface)
         return;
     kind_ = ContextKind::Window;
+    scale_ = std::max(1, target.scale);
     view_ = PixelView::of(*target.surface);
     deviceOffset_ = target.origin;
     deviceClip_ = target.clip;
     deviceClip_.intersect(view_.bounds());
-    deviceSize_ = clientSize;
+    deviceSize_ = {clientSize.width * scale_, clientSize.height * scale_};
     if (deviceSize_.width <= 0 || deviceSize_.height <= 0) {
         // Without the client size, the reach of what may be drawn stands in.
         const Rect visible = deviceClip_.bounds().offset({-deviceOffset_.x, -deviceOffset_.y});
-        deviceSize_ = {std::max(visible.right, target.updateRect.right),
-                       std::max(visible.bottom, target.updateRect.bottom)};
+        deviceSize_ = {std::max(visible.right, target.updateRect.right * scale_),
+                       std::max(visible.bottom, target.updateRect.bottom * scale_)};
     }
     rebuildCanvas();
 }
@@ -99,6 +120,8 @@ void DrawContext::retarget() {
     const auto* bitmap =
         static_cast<const BitmapObject*>(selected_[size_t(DrawObjectKind::Bitmap)].get());
     view_ = bitmap ? bitmap->view() : PixelView{};
+    scale_ = bitmap ? bitmap->scale() : 1;
+    realisedFont_ = nullptr;
     deviceOffset_ = {};
     deviceSize_ = {view_.width, view_.height};
     deviceClip_ = Region(view_.bounds());
@@ -200,6 +223,8 @@ Point DrawContext::setViewportOrigin(Point device) {
     return std::exchange(viewportOrigin_, device);
 }
 
+// The map mode rounds to framework pixels first, so that at any device
+// scale an edge lands on exactly its scale-1 place times the scale.
 Point DrawContext::toDevice(Point logical) const {
     const Scale scale = scaleOf(mapMode_);
     const int ySign = mapMode_ == MapMode::Text ? 1 : -1;
@@ -207,19 +232,18 @@ Point DrawContext::toDevice(Point logical) const {
         scaleRounded((long long)logical.x - windowOrigin_.x, scale.numerator, scale.denominator);
     const int y =
         scaleRounded((long long)logical.y - windowOrigin_.y, scale.numerator, scale.denominator);
-    return {int(std::clamp<long long>((long long)x + viewportOrigin_.x, -kCoordinateLimit,
-                                      kCoordinateLimit)),
-            int(std::clamp<long long>((long long)ySign * y + viewportOrigin_.y, -kCoordinateLimit,
-                                      kCoordinateLimit))};
+    return {clampCoordinate(((long long)x + viewportOrigin_.x) * scale_),
+            clampCoordinate(((long long)ySign * y + viewportOrigin_.y) * scale_)};
 }
 
 Point DrawContext::toLogical(Point device) const {
     const Scale scale = scaleOf(mapMode_);
     const int ySign = mapMode_ == MapMode::Text ? 1 : -1;
-    const int x =
-        scaleRounded((long long)device.x - viewportOrigin_.x, scale.denominator, scale.numerator);
-    const int y =
-        scaleRounded((long long)device.y - viewportOrigin_.y, scale.denominator, scale.numerator);
+    const long long perPixel = scale.numerator * scale_;
+    const int x = scaleRounded((long long)device.x - (long long)viewportOrigin_.x * scale_,
+                               scale.denominator, perPixel);
+    const int y = scaleRounded((long long)device.y - (long long)viewportOrigin_.y * scale_,
+                               scale.denominator, perPixel);
     return {
         int(std::clamp<long long>((long long)x + windowOrigin_.x, INT32_MIN, INT32_MAX)),
         int(std::clamp<long long>((long long)ySign * y + windowOrigin_.y, INT32_MIN, INT32_MAX))};
@@ -233,12 +257,24 @@ Rect DrawContext::toDevice(const Rect& logical) const {
 
 int DrawContext::lengthToDevice(int logical) const {
     const Scale scale = scaleOf(mapMode_);
-    return std::abs(scaleRounded(logical, scale.numerator, scale.denominator));
+    return std::abs(scaleRounded(logical, scale.numerator, scale.denominator)) * scale_;
 }
 
 int DrawContext::lengthToLogical(int device) const {
     const Scale scale = scaleOf(mapMode_);
-    return std::abs(scaleRounded(device, scale.denominator, scale.numerator));
+    return std::abs(scaleRounded(device, scale.denominator, scale.numerator * scale_));
+}
+
+int DrawContext::advanceToLogical(int deviceAdvance) const {
+    return lengthToLogical(divideUp(deviceAdvance, scale_) * scale_);
+}
+
+Rect DrawContext::takeDrawnBounds() {
+    const Rect device = canvas_.takeDrawnBounds();
+    if (device.isEmpty() || scale_ == 1)
+        return device;
+    return {divideDown(device.left, scale_), divideDown(device.top, scale_),
+            divideUp(device.right, scale_), divideUp(device.bottom, scale_)};
 }
 
 bool DrawContext::intersectClip(const Rect& logical) {
@@ -320,6 +356,7 @@ BrushPaint DrawContext::brushPaint(const BrushObject* brush) const {
     BrushPaint paint;
     if (!brush || brush->style == BrushStyle::Null)
         return paint;
+    paint.scale = scale_;
     if (brush->style == BrushStyle::Solid) {
         paint.kind = BrushPaint::Kind::Solid;
         paint.pixel = pixelOf(brush->colour);

@@ -49,10 +49,20 @@ struct TextMetrics {
 // framework draws with.
 //
 // Coordinates are logical: a point goes to the device as
-//   device = (logical - window origin) * scale + viewport origin,
-// with y negated in every map mode but Text. Every primitive converts its
-// coordinates, then clips against the clip rectangle, the window's visible
-// part and the pixels themselves before it touches a pixel.
+//   device = ((logical - window origin) * map scale + viewport origin)
+//            * device scale,
+// with y negated in every map mode but Text. The map scale is the map
+// mode's (pixels per unit); the viewport origin is in framework pixels; the
+// device scale is the number of device pixels per framework pixel each way:
+// the window system's for a window (screen pixels), the bitmap's for a
+// memory context. Every primitive converts its coordinates, then clips
+// against the clip rectangle, the window's visible part and the pixels
+// themselves before it touches a pixel.
+//
+// At a device scale above 1 every edge lands on its coordinate times the
+// scale: a one-pixel pen draws a band the scale wide, fonts are realised at
+// the scaled height (so text stays sharp), patterns and focus dots grow
+// with it, and a bitmap of another scale is scaled smoothly.
 //
 // Rectangles are the system's: right and bottom edges lie outside. Colours
 // are 0x00BBGGRR words; palette-index words resolve through the selected
@@ -76,9 +86,14 @@ public:
     [[nodiscard]] ContextKind kind() const { return kind_; }
     // Whether it has pixels to draw on.
     [[nodiscard]] bool hasPixels() const { return !view_.isEmpty(); }
-    // The size of the drawing surface in pixels (the window's client area,
-    // the bitmap); 0 x 0 for an information context.
+    // The size of the drawing surface in device pixels (the window's client
+    // area times the device scale, the bitmap); 0 x 0 for an information
+    // context.
     [[nodiscard]] Size deviceSize() const { return deviceSize_; }
+    // Device pixels per framework pixel each way: the window system's scale
+    // for window and information contexts, the selected bitmap's for a
+    // memory context.
+    [[nodiscard]] int deviceScale() const { return scale_; }
 
     // ---- objects
     // Selects the object into its kind's slot and returns the object it
@@ -117,7 +132,8 @@ public:
     [[nodiscard]] Point toLogical(Point device) const;
     // A rectangle in device pixels, ordered.
     [[nodiscard]] Rect toDevice(const Rect& logical) const;
-    // A horizontal distance in device pixels and back (always >= 0).
+    // A horizontal distance in device pixels and back (always >= 0; the
+    // device scale included).
     [[nodiscard]] int lengthToDevice(int logical) const;
     [[nodiscard]] int lengthToLogical(int device) const;
 
@@ -168,9 +184,16 @@ public:
     bool bitBlt(Point destination, Size size, const DrawContext& source, Point sourceOrigin,
                 uint32_t operation);
     // Scales the source rectangle onto the destination rectangle (nearest
-    // pixel). A negative width or height mirrors.
+    // pixel). A negative width or height mirrors. A colour source of another
+    // device scale copied as it is (SrcCopy) is scaled smoothly instead, so
+    // that a plain bitmap is not blocky on a dense screen.
     bool stretchBlt(const Rect& destination, const DrawContext& source, const Rect& sourceRect,
                     uint32_t operation);
+    // Copies the source rectangle (the source's logical coordinates) one
+    // device pixel to one device pixel, its top-left corner at destination:
+    // a picture made at screen resolution covers 1 / scale of its size in
+    // framework pixels. False when either context has no pixels.
+    bool copyPixels(Point destination, const DrawContext& source, const Rect& sourceRect);
     // Moves the pixels of scrollArea (whole drawing area when absent) by
     // delta, writing only inside clipArea (everywhere when absent). The
     // uncovered part, in logical coordinates, goes to exposed (its bounds).
@@ -192,8 +215,10 @@ public:
 
     [[nodiscard]] int deviceCaps(int index) const;
 
-    // The device bounds of what was drawn since the last call.
-    [[nodiscard]] Rect takeDrawnBounds() { return canvas_.takeDrawnBounds(); }
+    // The bounds of what was drawn since the last call, in framework pixels
+    // from the device origin (a window's client coordinates): device pixels
+    // divided by the device scale, outwards.
+    [[nodiscard]] Rect takeDrawnBounds();
 
 private:
     void retarget();
@@ -211,6 +236,14 @@ private:
     void plotDevice(Point device, uint32_t pixel);
     void stampDevice(Point device, int width, uint32_t pixel);
     void lineDevice(Point from, Point to, const PenObject& pen);
+    void bandLineDevice(Point from, Point to, uint32_t pixel);
+    void blitDevice(const Rect& target, bool mirrorX, bool mirrorY, const DrawContext& source,
+                    const Rect& from, uint32_t operation);
+    void blitDeviceSmoothly(const Rect& target, bool mirrorX, bool mirrorY,
+                            const DrawContext& source, const Rect& from);
+    // A device text advance in logical units, rounded up to whole
+    // framework pixels so that measured text holds what is drawn.
+    [[nodiscard]] int advanceToLogical(int deviceAdvance) const;
     void outlineDeviceRing(const Rect& box, int penWidth, uint32_t pixel, bool elliptic);
 
     // text
@@ -219,6 +252,7 @@ private:
     void drawGlyphs(Point baselineStart, const TextLayout& layout, const RealisedFont& font);
 
     ContextKind kind_;
+    int scale_ = 1;
     PixelView view_;
     Point deviceOffset_;
     Size deviceSize_;

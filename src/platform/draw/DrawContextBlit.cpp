@@ -49,18 +49,21 @@ public:
     // The pixel at device column x of the selected row; false when the
     // source does not show it.
     bool read(int x, uint32_t& pixel) const {
-        if (snapshot_) {
-            if (!rect_.contains(Point{x, row_}))
-                return false;
-            const size_t at =
-                size_t(row_ - rect_.top) * size_t(rect_.width()) + size_t(x - rect_.left);
-            pixel = pixels_[at];
-            return valid_[at] != 0;
-        }
+        if (snapshot_)
+            return readSnapshot(x, row_, pixel);
         if (!inRuns(runs_, x))
             return false;
         pixel = view_.row(row_ + offset_.y)[x + offset_.x];
         return true;
+    }
+
+    // Any pixel of a snapshot.
+    bool readSnapshot(int x, int y, uint32_t& pixel) const {
+        if (!rect_.contains(Point{x, y}))
+            return false;
+        const size_t at = size_t(y - rect_.top) * size_t(rect_.width()) + size_t(x - rect_.left);
+        pixel = pixels_[at];
+        return valid_[at] != 0;
     }
 
 private:
@@ -98,6 +101,57 @@ private:
     Runs runs_;
     int row_ = 0;
 };
+
+// Where the centre of a destination pixel falls in the source, in 1/256
+// source pixels from the source's first pixel (the centre of a source pixel
+// lies at 128 + 256 k): the sampling point of smooth scaling.
+// Worked out in floating point: the offsets and extents may be far larger
+// than anything shown.
+double sourcePosition(int destinationOffset, int destinationExtent, int sourceExtent) {
+    return ((2.0 * destinationOffset + 1.0) * sourceExtent / (2.0 * destinationExtent) - 0.5) *
+           256.0;
+}
+
+// One channel of four pixels weighed by the fractions (0 to 256) of the
+// point between them.
+uint32_t mixChannel(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight,
+                    uint32_t fractionX, uint32_t fractionY, int shift) {
+    const auto channel = [shift](uint32_t pixel) { return (pixel >> shift) & 0xFF; };
+    const uint32_t top = channel(topLeft) * (256 - fractionX) + channel(topRight) * fractionX;
+    const uint32_t bottom =
+        channel(bottomLeft) * (256 - fractionX) + channel(bottomRight) * fractionX;
+    return ((top * (256 - fractionY) + bottom * fractionY + (1u << 15)) >> 16) << shift;
+}
+
+uint32_t mixPixels(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight,
+                   uint32_t fractionX, uint32_t fractionY) {
+    return mixChannel(topLeft, topRight, bottomLeft, bottomRight, fractionX, fractionY, 16) |
+           mixChannel(topLeft, topRight, bottomLeft, bottomRight, fractionX, fractionY, 8) |
+           mixChannel(topLeft, topRight, bottomLeft, bottomRight, fractionX, fractionY, 0);
+}
+
+// A sampling point along one axis: the two source pixels around it (as
+// offsets from the source's first pixel) and how far it lies towards the
+// second, 0 to 256.
+struct Between {
+    int first = 0;
+    int second = 0;
+    uint32_t fraction = 0;
+};
+
+Between between(int destinationOffset, int destinationExtent, int sourceExtent, bool mirrored) {
+    const auto position =
+        (long long)std::clamp(sourcePosition(destinationOffset, destinationExtent, sourceExtent),
+                              0.0, double(sourceExtent - 1) * 256.0);
+    Between result{int(position >> 8),
+                   int(std::min<long long>((position >> 8) + 1, sourceExtent - 1)),
+                   uint32_t(position & 0xFF)};
+    if (mirrored) {
+        result.first = sourceExtent - 1 - result.first;
+        result.second = sourceExtent - 1 - result.second;
+    }
+    return result;
+}
 
 } // namespace
 
@@ -141,9 +195,34 @@ bool DrawContext::stretchBlt(const Rect& destination, const DrawContext& source,
         std::max(destinationA.x, destinationB.x), std::max(destinationA.y, destinationB.y)};
     const Rect from{std::min(sourceA.x, sourceB.x), std::min(sourceA.y, sourceB.y),
                     std::max(sourceA.x, sourceB.x), std::max(sourceA.y, sourceB.y)};
+    const bool smooth = needsSource && operation == rop::SrcCopy && source.scale_ != scale_ &&
+                        !source.sourceIsMonochrome();
+    if (smooth)
+        blitDeviceSmoothly(target, mirrorX, mirrorY, source, from);
+    else
+        blitDevice(target, mirrorX, mirrorY, source, from, operation);
+    return true;
+}
+
+bool DrawContext::copyPixels(Point destination, const DrawContext& source, const Rect& sourceRect) {
+    if (!hasPixels() || !source.hasPixels())
+        return false;
+    const Rect from = source.toDevice(sourceRect);
+    if (from.isEmpty())
+        return true;
+    blitDevice(Rect::fromOriginSize(toDevice(destination), from.size()), false, false, source, from,
+               rop::SrcCopy);
+    return true;
+}
+
+// Nearest source pixel for each destination pixel of the target (device
+// rectangles, each of its own context).
+void DrawContext::blitDevice(const Rect& target, bool mirrorX, bool mirrorY,
+                             const DrawContext& source, const Rect& from, uint32_t operation) {
     const Rect area = target.intersect(canvas_.clipBounds());
     if (area.isEmpty())
-        return true;
+        return;
+    const bool needsSource = rop::usesSource(operation);
 
     std::vector<int> columns(size_t(area.width()));
     for (int x = area.left; x < area.right; ++x)
@@ -180,7 +259,44 @@ bool DrawContext::stretchBlt(const Rect& destination, const DrawContext& source,
             }
         });
     }
-    return true;
+}
+
+// Each destination pixel mixes the four source pixels around the point its
+// centre maps to. A neighbour the source cannot show gives way to the
+// nearest one; a destination pixel whose nearest source pixel is not shown
+// is left as it is, as in a plain copy.
+void DrawContext::blitDeviceSmoothly(const Rect& target, bool mirrorX, bool mirrorY,
+                                     const DrawContext& source, const Rect& from) {
+    const Rect area = target.intersect(canvas_.clipBounds());
+    if (area.isEmpty())
+        return;
+    std::vector<Between> columns(size_t(area.width()));
+    for (int x = area.left; x < area.right; ++x)
+        columns[size_t(x - area.left)] =
+            between(x - target.left, target.width(), from.width(), mirrorX);
+    const SourcePixels pixels(source.view_, source.deviceOffset_, source.canvas_, from, true);
+    const auto read = [&pixels, &from](int offsetX, int offsetY, uint32_t& pixel) {
+        return pixels.readSnapshot(from.left + offsetX, from.top + offsetY, pixel);
+    };
+    for (int y = area.top; y < area.bottom; ++y) {
+        const Between row = between(y - target.top, target.height(), from.height(), mirrorY);
+        canvas_.forEachPiece(y, area.left, area.right, [&](uint32_t* out, int x, int count) {
+            for (int i = 0; i < count; ++i) {
+                const Between& column = columns[size_t(x + i - area.left)];
+                uint32_t topLeft = 0;
+                if (!read(column.first, row.first, topLeft))
+                    continue;
+                uint32_t topRight = topLeft;
+                uint32_t bottomLeft = topLeft;
+                read(column.second, row.first, topRight);
+                read(column.first, row.second, bottomLeft);
+                uint32_t bottomRight = bottomLeft;
+                read(column.second, row.second, bottomRight);
+                out[i] = mixPixels(topLeft, topRight, bottomLeft, bottomRight, column.fraction,
+                                   row.fraction);
+            }
+        });
+    }
 }
 
 bool DrawContext::scroll(Point delta, const std::optional<Rect>& scrollArea,

@@ -14,6 +14,17 @@ Rect inset(const Rect& box, int by) {
     return {box.left + by, box.top + by, box.right - by, box.bottom - by};
 }
 
+int divideDown(int value, int divisor) {
+    return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
+}
+
+BrushPaint solidPaint(uint32_t pixel) {
+    BrushPaint paint;
+    paint.kind = BrushPaint::Kind::Solid;
+    paint.pixel = pixel;
+    return paint;
+}
+
 // The part of a row inside a rectangle or the ellipse filling it.
 RowSpan shapeRowSpan(const Rect& box, int y, bool elliptic) {
     if (box.isEmpty() || y < box.top || y >= box.bottom)
@@ -62,9 +73,10 @@ void DrawContext::stampDevice(Point device, int width, uint32_t pixel) {
     }
 }
 
+// A thin pen is one framework pixel wide, whatever the map mode.
 int DrawContext::penWidthInPixels(const PenObject& pen) const {
     if (pen.width <= 1)
-        return 1;
+        return scale_;
     return std::clamp(lengthToDevice(pen.width), 1, 1024);
 }
 
@@ -78,10 +90,44 @@ void DrawContext::lineDevice(Point from, Point to, const PenObject& pen) {
                  [this, pixel](Point p) { plotDevice(p, pixel); });
         return;
     }
+    if (pen.width <= 1) {
+        bandLineDevice(from, to, pixel);
+        return;
+    }
     // Wide pens have round ends at both points, as the system draws them.
-    const Rect reach = inset(canvas_.clipBounds(), -width);
-    walkLine(from, to, true, reach,
+    // At a device scale above 1 the tip moves by what keeps its bounds at
+    // the scale-1 bounds times the scale.
+    const int shift = width / 2 - scale_ * (width / scale_ / 2);
+    const Rect reach = inset(canvas_.clipBounds(), -width - shift);
+    walkLine(from + Point{shift, shift}, to + Point{shift, shift}, true, reach,
              [this, pixel, width](Point p) { stampDevice(p, width, pixel); });
+}
+
+// A thin pen at a device scale above 1: the line is walked in device pixels
+// (so slopes stay fine) with a band one framework pixel wide across it. Its
+// ends are those of the framework pixels the line joins: walking backwards
+// along the longer axis starts at the far side of the first pixel.
+void DrawContext::bandLineDevice(Point from, Point to, uint32_t pixel) {
+    const bool alongX =
+        std::llabs((long long)to.x - from.x) >= std::llabs((long long)to.y - from.y);
+    const int back = scale_ - 1;
+    if (alongX && to.x < from.x) {
+        from.x += back;
+        to.x += back;
+    } else if (!alongX && to.y < from.y) {
+        from.y += back;
+        to.y += back;
+    }
+    const BrushPaint paint = solidPaint(pixel);
+    const Rect reach = inset(canvas_.clipBounds(), -scale_);
+    walkLine(from, to, false, reach, [this, alongX, &paint](Point p) {
+        if (!alongX) {
+            fillDeviceSpan(p.y, p.x, p.x + scale_, paint);
+            return;
+        }
+        for (int row = 0; row < scale_; ++row)
+            fillDeviceSpan(p.y + row, p.x, p.x + 1, paint);
+    });
 }
 
 // The band of the given width along the inside edge of the rectangle or of
@@ -105,7 +151,13 @@ void DrawContext::outlineDeviceRing(const Rect& box, int penWidth, uint32_t pixe
 }
 
 void DrawContext::setPixel(Point p, uint32_t colour) {
-    plotDevice(toDevice(p), pixelOf(colour));
+    const Point device = toDevice(p);
+    if (scale_ == 1) {
+        plotDevice(device, pixelOf(colour));
+        return;
+    }
+    fillDeviceRect({device.x, device.y, device.x + scale_, device.y + scale_},
+                   solidPaint(pixelOf(colour)));
 }
 
 uint32_t DrawContext::getPixel(Point p) const {
@@ -125,7 +177,7 @@ void DrawContext::lineTo(Point p) {
 void DrawContext::frameRect(const Rect& rect, uint32_t colour) {
     const Rect device = toDevice(rect);
     if (!device.isEmpty())
-        outlineDeviceRing(device, 1, pixelOf(colour), false);
+        outlineDeviceRing(device, scale_, pixelOf(colour), false);
 }
 
 void DrawContext::fillRect(const Rect& rect, const BrushObject& brush) {
@@ -201,25 +253,27 @@ void DrawContext::drawFocusRect(const Rect& rect) {
     const Rect device = toDevice(rect);
     if (device.isEmpty())
         return;
-    // A checkerboard of the device inverts every other pixel of the edge, so
-    // the dots of neighbouring edges line up and a second call undoes it.
-    const auto invertDots = [this](int y, int left, int right) {
-        canvas_.forEachPiece(y, left, right, [y](uint32_t* pixels, int x, int count) {
+    // A checkerboard of framework pixels inverts every other one of the
+    // edge (a band one framework pixel wide), so the dots of neighbouring
+    // edges line up and a second call undoes it.
+    const int band = scale_;
+    const auto invertDots = [this, band](int y, int left, int right) {
+        const int row = divideDown(y, band);
+        canvas_.forEachPiece(y, left, right, [row, band](uint32_t* pixels, int x, int count) {
             for (int i = 0; i < count; ++i)
-                if (((x + i + y) & 1) == 0)
+                if (((divideDown(x + i, band) + row) & 1) == 0)
                     pixels[i] ^= kAllBits;
         });
     };
-    invertDots(device.top, device.left, device.right);
-    if (device.height() > 1)
-        invertDots(device.bottom - 1, device.left, device.right);
-    const Rect clip = canvas_.clipBounds();
-    const int firstSideRow = std::max(device.top + 1, clip.top);
-    const int lastSideRow = std::min(device.bottom - 1, clip.bottom);
-    for (int y = firstSideRow; y < lastSideRow; ++y) {
-        invertDots(y, device.left, device.left + 1);
-        if (device.width() > 1)
-            invertDots(y, device.right - 1, device.right);
+    const Rect rows = device.intersect(canvas_.clipBounds());
+    for (int y = rows.top; y < rows.bottom; ++y) {
+        if (y < device.top + band || y >= device.bottom - band) {
+            invertDots(y, device.left, device.right);
+            continue;
+        }
+        const int leftSideEnd = std::min(device.left + band, device.right);
+        invertDots(y, device.left, leftSideEnd);
+        invertDots(y, std::max(device.right - band, leftSideEnd), device.right);
     }
 }
 

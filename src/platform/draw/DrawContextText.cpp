@@ -46,11 +46,15 @@ const RealisedFont* DrawContext::font() {
     FontSystem& system = FontSystem::forThread();
     if (!object || !system.isAvailable())
         return nullptr;
+    // Fonts are realised at the device's height, device scale included, so
+    // that text on a dense screen is drawn from a larger font, not magnified.
     const LogicalFont& description = object->description;
     int deviceHeight = 0;
     if (description.height != 0) {
         const int pixels = std::max(1, lengthToDevice(std::abs(description.height)));
         deviceHeight = description.height < 0 ? -pixels : pixels;
+    } else if (scale_ > 1) {
+        deviceHeight = -kDefaultFontPixelHeight * scale_;
     }
     realisedFont_ = &system.realise(description, deviceHeight);
     return realisedFont_->isValid() ? realisedFont_ : nullptr;
@@ -133,7 +137,7 @@ bool DrawContext::textOut(Point p, std::u32string_view text) {
 
     if (fromCurrentPosition) {
         // The current position moves to the end the text grew towards.
-        const int logicalAdvance = lengthToLogical(advance);
+        const int logicalAdvance = advanceToLogical(advance);
         if (horizontal == text_align::Left)
             currentPosition_.x += logicalAdvance;
         else if (horizontal == text_align::Right)
@@ -157,7 +161,7 @@ Size DrawContext::textExtent(std::u32string_view text) {
     if (!current)
         return {};
     const int advance = FontSystem::forThread().glyphCache()->LayOut(*current->face, text).advance;
-    return {lengthToLogical(advance), lengthToLogical(current->metrics.CellHeight())};
+    return {advanceToLogical(advance), lengthToLogical(current->metrics.CellHeight())};
 }
 
 Size DrawContext::textExtent(std::string_view bytes) {

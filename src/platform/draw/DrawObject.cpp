@@ -21,12 +21,23 @@ std::shared_ptr<BitmapObject> BitmapObject::create(Size size, bool monochrome, b
     return bitmap;
 }
 
-std::shared_ptr<BitmapObject> BitmapObject::borrow(PixelView view) {
-    if (view.isEmpty())
+std::shared_ptr<BitmapObject> BitmapObject::createScaled(Size size, int scale) {
+    if (scale < 1)
+        return nullptr;
+    auto bitmap = create(size, false, false);
+    if (bitmap)
+        bitmap->scale_ = scale;
+    return bitmap;
+}
+
+std::shared_ptr<BitmapObject> BitmapObject::borrow(PixelView view, int scale) {
+    if (view.isEmpty() || scale < 1)
         return nullptr;
     std::shared_ptr<BitmapObject> bitmap(new (std::nothrow) BitmapObject(false));
-    if (bitmap)
+    if (bitmap) {
         bitmap->view_ = view;
+        bitmap->scale_ = scale;
+    }
     return bitmap;
 }
 

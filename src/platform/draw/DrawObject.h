@@ -95,6 +95,11 @@ public:
 // borrowed from a pixel surface for as long as it is selected. A monochrome
 // bitmap holds black and white; read as a source it is drawn in the
 // context's text colour (black pixels) and background colour (white ones).
+//
+// A bitmap has a device scale: the pixels it holds per framework pixel each
+// way. Plain bitmaps have 1; one made for a window of a dense screen, or
+// loaded from an image made for it, has that screen's scale, so that
+// drawing into it and copying it to the window stays sharp.
 class BitmapObject final : public DrawObject {
 public:
     // The largest bitmap: 16384 pixels on a side and 64 Mi pixels in all.
@@ -105,10 +110,19 @@ public:
     // the memory cannot be had.
     [[nodiscard]] static std::shared_ptr<BitmapObject> create(Size size, bool monochrome,
                                                               bool stock = false);
+    // A colour bitmap of the size in pixels that holds scale pixels per
+    // framework pixel each way; null as for create.
+    [[nodiscard]] static std::shared_ptr<BitmapObject> createScaled(Size size, int scale);
     // A bitmap over pixels the caller keeps alive while it is in use.
-    [[nodiscard]] static std::shared_ptr<BitmapObject> borrow(PixelView view);
+    [[nodiscard]] static std::shared_ptr<BitmapObject> borrow(PixelView view, int scale = 1);
 
+    // In pixels.
     [[nodiscard]] Size size() const { return {view_.width, view_.height}; }
+    // In framework pixels: the pixels divided by the scale.
+    [[nodiscard]] Size frameworkSize() const {
+        return {view_.width / scale_, view_.height / scale_};
+    }
+    [[nodiscard]] int scale() const { return scale_; }
     [[nodiscard]] bool isMonochrome() const { return monochrome_; }
     [[nodiscard]] const PixelView& view() const { return view_; }
     // Whether a memory context draws into it now (one at a time).
@@ -123,6 +137,7 @@ private:
 
     std::vector<uint32_t> pixels_;
     PixelView view_;
+    int scale_ = 1;
     bool monochrome_ = false;
     bool inMemoryContext_ = false;
 };

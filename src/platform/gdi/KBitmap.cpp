@@ -2,8 +2,10 @@
 
 #include "base/ErrorLog.h"
 #include "base/KDIB.h"
+#include "platform/WindowSystem.h"
 #include "platform/draw/ImageResources.h"
 #include "platform/draw/StockObjects.h"
+#include "platform/gdi/KDC.h"
 
 #include <algorithm>
 
@@ -45,8 +47,8 @@ bool KBitmap::Take(quill::DrawObjectHandle bitmap, quill::Ownership ownership) {
     const auto* object = static_cast<const quill::BitmapObject*>(Handle().get());
     if (!object)
         return false;
-    width_ = object->size().width;
-    height_ = object->size().height;
+    width_ = object->frameworkSize().width;
+    height_ = object->frameworkSize().height;
     return true;
 }
 
@@ -85,17 +87,30 @@ bool KBitmap::Create(int width, int height, int planes, int bitsPerPixel,
     return Take(std::move(bitmap), quill::Ownership::Owned);
 }
 
-bool KBitmap::CreateCompatible(const KDC& /*dc*/, int width, int height) {
+bool KBitmap::CreateCompatible(const KDC& dc, int width, int height) {
     // Every context here draws 32-bit colour, so every compatible bitmap
-    // is a colour bitmap, whatever the context holds now.
-    return Create(width, height, 1, 32);
+    // is a colour bitmap, whatever the context holds now. It has the
+    // context's device scale, so that what is drawn into it is as sharp as
+    // what is drawn into the context.
+    const int scale = dc.DeviceScale();
+    if (scale == 1 || width <= 0 || height <= 0)
+        return Create(width, height, 1, 32);
+    const int largest = quill::BitmapObject::kMaxDimension / scale;
+    if (width > largest || height > largest)
+        return Fail(__LINE__);
+    auto bitmap = quill::BitmapObject::createScaled({width * scale, height * scale}, scale);
+    if (!bitmap)
+        return Fail(__LINE__);
+    return Take(std::move(bitmap), quill::Ownership::Owned);
 }
 
 bool KBitmap::LoadResource(std::string_view name) {
-    const quill::ImageResource* image = quill::findImageResource(name);
+    const quill::WindowSystem* system = quill::WindowSystem::current();
+    const quill::ImageResource* image =
+        quill::findImageResource(name, system ? system->deviceScale() : 1);
     if (!image)
         return Fail(__LINE__);
-    auto bitmap = quill::BitmapObject::create(image->size, false);
+    auto bitmap = quill::BitmapObject::createScaled(image->size, image->scale);
     if (!bitmap)
         return Fail(__LINE__);
     const quill::PixelView& view = bitmap->view();

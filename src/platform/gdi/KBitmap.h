@@ -27,9 +27,15 @@ public:
     // bitmap is black. A 1-bit bitmap is monochrome.
     [[nodiscard]] bool Create(int width, int height, int planes, int bitsPerPixel,
                               std::span<const uint8_t> bits = {});
-    // A colour bitmap for drawing that ends up in the context.
+    // A colour bitmap for drawing that ends up in the context: width x
+    // height framework pixels at the context's device scale (so at scale 2
+    // it holds four pixels for each), which a block transfer copies back
+    // one to one.
     [[nodiscard]] bool CreateCompatible(const KDC& dc, int width, int height);
-    // The image registered under the name (quill::registerImageResource).
+    // The image registered under the name (quill::registerImageResource),
+    // in the version made for the window system's device scale when there
+    // is one; Width and Height are its size in framework pixels. A plain
+    // image drawn at scale 2 is scaled smoothly.
     [[nodiscard]] bool LoadResource(std::string_view name);
     // A bitmap over the pixels of a 32-bit surface, which must outlive the
     // bitmap's use (for drawing into the surface through a memory context).
@@ -37,6 +43,7 @@ public:
 
     void Release() override;
 
+    // In framework pixels.
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }
 

@@ -240,6 +240,13 @@ bool KDC::StretchBlt(int x, int y, int width, int height, const quill::DrawConte
     return context_->stretchBlt({a.x, a.y, b.x, b.y}, source, sourceRect, operation);
 }
 
+bool KDC::CopyPixels(int x, int y, const quill::DrawContext& source,
+                     const quill::Rect& sourceRect) {
+    if (!context_)
+        return false;
+    return context_->copyPixels(Map(x, y), source, sourceRect);
+}
+
 bool KDC::ScrollArea(int dx, int dy, int left, int top, int right, int bottom,
                      quill::Rect* exposed) {
     if (exposed)
@@ -287,4 +294,8 @@ quill::TextMetrics KDC::TextMetrics() {
 
 int KDC::DeviceCaps(int index) const {
     return context_ ? context_->deviceCaps(index) : 0;
+}
+
+int KDC::DeviceScale() const {
+    return context_ ? context_->deviceScale() : 1;
 }

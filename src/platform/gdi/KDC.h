@@ -103,6 +103,10 @@ public:
     // own logical coordinates (exclusive).
     bool StretchBlt(int x, int y, int width, int height, const quill::DrawContext& source,
                     const quill::Rect& sourceRect, uint32_t operation = quill::rop::SrcCopy);
+    // Copies the source rectangle (its own logical coordinates, exclusive)
+    // one device pixel to one, its top-left corner at (x, y): a picture
+    // made at screen resolution, shown as it is at any device scale.
+    bool CopyPixels(int x, int y, const quill::DrawContext& source, const quill::Rect& sourceRect);
     // Moves the pixels of the inclusive rectangle by (dx, dy), writing only
     // inside it. exposed receives the bounds of what was uncovered, in this
     // context's coordinates, exclusive (as invalidation takes it).
@@ -118,6 +122,8 @@ public:
     [[nodiscard]] quill::TextMetrics TextMetrics();
 
     [[nodiscard]] int DeviceCaps(int index) const;
+    // Device pixels per framework pixel (1 without a context).
+    [[nodiscard]] int DeviceScale() const;
 
 protected:
     // Takes a new context (releasing any held) and sets it up.

@@ -74,6 +74,15 @@ bool Draw(const KDIB& dib, KDC& dc, int x, int y, const quill::Rect& sourceRect)
     return StretchDraw(dib, dc, {x, y, reach(x, width), reach(y, height)}, sourceRect);
 }
 
+bool DrawPixels(const KDIB& dib, KDC& dc, int x, int y, const quill::Rect& sourceRect) {
+    if (!dc.Context() || !dib.IsValid() || sourceRect.isEmpty())
+        return false;
+    const SourceContext source(dib, sourceRect);
+    if (!source.isReady())
+        return false;
+    return dc.CopyPixels(x, y, source.context(), sourceRect);
+}
+
 bool StretchDraw(const KDIB& dib, KDC& dc, const quill::Rect& destination,
                  const quill::Rect& sourceRect) {
     if (!dc.Context() || !dib.IsValid() || sourceRect.isEmpty() || destination.isEmpty())

@@ -21,3 +21,11 @@ bool Draw(const KDIB& dib, KDC& dc, int x, int y, const quill::Rect& sourceRect)
 // Scales the source rectangle onto the destination rectangle.
 bool StretchDraw(const KDIB& dib, KDC& dc, const quill::Rect& destination,
                  const quill::Rect& sourceRect);
+
+// A surface pixel is a framework pixel to Draw, so at device scale 2 the
+// surface is scaled up smoothly. A picture made at screen resolution (the
+// context's client size times its DeviceScale) is shown with DrawPixels
+// instead: the source rectangle lands one surface pixel to one screen pixel
+// with its top-left corner at (x, y), covering 1 / DeviceScale of its size
+// in the context's coordinates.
+bool DrawPixels(const KDIB& dib, KDC& dc, int x, int y, const quill::Rect& sourceRect);

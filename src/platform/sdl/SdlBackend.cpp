@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include "platform/CursorImages.h"
+#include "platform/DeviceScale.h"
 #include "platform/Surface.h"
 #include "platform/sdl/SdlKeyMap.h"
+#include "platform/sdl/XFontResolution.h"
 
 #include <SDL.h>
 
@@ -37,6 +39,33 @@ Rect fromSdl(const SDL_Rect& rect) {
     return {rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
 }
 
+// Framework pixels and screen pixels: SDL counts screen pixels. Positions
+// round down, so a screen pixel lies in the framework pixel that covers it;
+// sizes round up, so a window's surface covers all of it.
+class PixelScale {
+public:
+    explicit PixelScale(int factor) : factor_(factor) {}
+
+    [[nodiscard]] int factor() const { return factor_; }
+    [[nodiscard]] int toScreen(int framework) const { return framework * factor_; }
+    [[nodiscard]] Rect toScreen(const Rect& r) const {
+        return {toScreen(r.left), toScreen(r.top), toScreen(r.right), toScreen(r.bottom)};
+    }
+    [[nodiscard]] int position(int screen) const {
+        return screen >= 0 ? screen / factor_ : -((-screen + factor_ - 1) / factor_);
+    }
+    [[nodiscard]] Point position(int x, int y) const { return {position(x), position(y)}; }
+    [[nodiscard]] int length(int screen) const { return (screen + factor_ - 1) / factor_; }
+    // A screen area in framework pixels: only whole framework pixels.
+    [[nodiscard]] Rect area(const Rect& r) const {
+        return {position(r.left + factor_ - 1), position(r.top + factor_ - 1), position(r.right),
+                position(r.bottom)};
+    }
+
+private:
+    int factor_;
+};
+
 bool videoDriverWorks(const char* name) {
     if (SDL_VideoInit(name) != 0)
         return false;
@@ -46,7 +75,7 @@ bool videoDriverWorks(const char* name) {
 
 class SdlBackend final : public Backend {
 public:
-    explicit SdlBackend(const char* driver);
+    SdlBackend(const char* driver, int deviceScale);
     ~SdlBackend() override;
 
     [[nodiscard]] bool ready() const { return ready_; }
@@ -62,6 +91,7 @@ public:
     void present(WindowHandle window, const Surface& back, std::span<const Rect> rects) override;
     void setCursor(CursorShape shape) override;
     void setMouseCapture(bool on) override;
+    int deviceScale() override { return scale_.factor(); }
     Rect screenBounds() override;
     Rect workArea() override;
     uint64_t nowMs() override { return SDL_GetTicks64(); }
@@ -83,6 +113,7 @@ private:
     bool translateWindowEvent(const SDL_WindowEvent& sdl, BackendEvent& event);
     SDL_Cursor* cursorFor(CursorShape shape);
 
+    PixelScale scale_;
     bool ready_ = false;
     Uint32 wakeEventType_ = 0;
     std::map<uint32_t, Native> windows_;
@@ -90,7 +121,7 @@ private:
     std::map<CursorShape, CursorPtr> cursors_;
 };
 
-SdlBackend::SdlBackend(const char* driver) {
+SdlBackend::SdlBackend(const char* driver, int deviceScale) : scale_(deviceScale) {
     // Closing the last window is the program's decision, not SDL's; a click
     // that activates a window is also delivered to it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -143,7 +174,7 @@ bool SdlBackend::createWindow(WindowHandle window, const NativeWindowDescription
             flags |= SDL_WINDOW_RESIZABLE;
         break;
     }
-    const Rect& r = description.screenRect;
+    const Rect r = scale_.toScreen(description.screenRect);
     SDL_Window* created = SDL_CreateWindow(description.title.c_str(), r.left, r.top,
                                            std::max(1, r.width()), std::max(1, r.height()), flags);
     if (!created)
@@ -201,19 +232,20 @@ void SdlBackend::setBounds(WindowHandle window, const Rect& screenRect) {
     // A maximised window is placed by the window manager.
     if (!native || native->state == ShowState::Maximised)
         return;
-    SDL_SetWindowPosition(native->window.get(), screenRect.left, screenRect.top);
-    SDL_SetWindowSize(native->window.get(), std::max(1, screenRect.width()),
-                      std::max(1, screenRect.height()));
+    const Rect r = scale_.toScreen(screenRect);
+    SDL_SetWindowPosition(native->window.get(), r.left, r.top);
+    SDL_SetWindowSize(native->window.get(), std::max(1, r.width()), std::max(1, r.height()));
 }
 
 void SdlBackend::setSizeLimits(WindowHandle window, Size minimum, Size maximum) {
     Native* native = find(window);
     if (!native)
         return;
-    SDL_SetWindowMinimumSize(native->window.get(), std::max(1, minimum.width),
-                             std::max(1, minimum.height));
+    SDL_SetWindowMinimumSize(native->window.get(), scale_.toScreen(std::max(1, minimum.width)),
+                             scale_.toScreen(std::max(1, minimum.height)));
     if (maximum.width > 0 && maximum.height > 0)
-        SDL_SetWindowMaximumSize(native->window.get(), maximum.width, maximum.height);
+        SDL_SetWindowMaximumSize(native->window.get(), scale_.toScreen(maximum.width),
+                                 scale_.toScreen(maximum.height));
 }
 
 void SdlBackend::setTitle(WindowHandle window, std::string_view title) {
@@ -286,7 +318,7 @@ SDL_Cursor* SdlBackend::cursorFor(CursorShape shape) {
         cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZENWSE);
         break;
     default: {
-        CursorImage image = drawnCursorImage(shape);
+        CursorImage image = magnifiedCursorImage(drawnCursorImage(shape), scale_.factor());
         SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width,
                                                               image.height, 32, image.width * 4,
                                                               SDL_PIXELFORMAT_ARGB8888));
@@ -312,15 +344,15 @@ void SdlBackend::setMouseCapture(bool on) {
 Rect SdlBackend::screenBounds() {
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(0, &bounds) != 0)
-        return {0, 0, 1024, 768};
-    return fromSdl(bounds);
+        return scale_.area({0, 0, 1024, 768});
+    return scale_.area(fromSdl(bounds));
 }
 
 Rect SdlBackend::workArea() {
     SDL_Rect bounds;
     if (SDL_GetDisplayUsableBounds(0, &bounds) != 0)
         return screenBounds();
-    return fromSdl(bounds);
+    return scale_.area(fromSdl(bounds));
 }
 
 bool SdlBackend::pollEvent(BackendEvent& event) {
@@ -353,7 +385,7 @@ bool SdlBackend::translate(const SDL_Event& sdl, BackendEvent& event) {
     case SDL_MOUSEMOTION:
         event.type = Type::MouseMove;
         event.window = handleOf(sdl.motion.windowID);
-        event.position = {sdl.motion.x, sdl.motion.y};
+        event.position = scale_.position(sdl.motion.x, sdl.motion.y);
         return bool(event.window);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -368,13 +400,13 @@ bool SdlBackend::translate(const SDL_Event& sdl, BackendEvent& event) {
         event.type = Type::MouseButton;
         event.down = sdl.type == SDL_MOUSEBUTTONDOWN;
         event.window = handleOf(sdl.button.windowID);
-        event.position = {sdl.button.x, sdl.button.y};
+        event.position = scale_.position(sdl.button.x, sdl.button.y);
         return bool(event.window);
     case SDL_MOUSEWHEEL: {
         const int sign = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
         event.type = Type::Wheel;
         event.window = handleOf(sdl.wheel.windowID);
-        event.position = {sdl.wheel.mouseX, sdl.wheel.mouseY};
+        event.position = scale_.position(sdl.wheel.mouseX, sdl.wheel.mouseY);
         event.wheelY = sign * sdl.wheel.y;
         event.wheelX = sign * sdl.wheel.x;
         return bool(event.window) && (event.wheelX != 0 || event.wheelY != 0);
@@ -437,11 +469,11 @@ bool SdlBackend::translateWindowEvent(const SDL_WindowEvent& sdl, BackendEvent& 
         return true;
     case SDL_WINDOWEVENT_MOVED:
         event.type = Type::Moved;
-        event.position = {sdl.data1, sdl.data2};
+        event.position = scale_.position(sdl.data1, sdl.data2);
         return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         event.type = Type::Resized;
-        event.size = {sdl.data1, sdl.data2};
+        event.size = {scale_.length(sdl.data1), scale_.length(sdl.data2)};
         return true;
     case SDL_WINDOWEVENT_EXPOSED:
         event.type = Type::Exposed;
@@ -487,7 +519,8 @@ std::unique_ptr<Backend> makeSdlBackend() {
     const char* driver = findRealVideoDriver();
     if (!driver)
         return nullptr;
-    auto backend = std::make_unique<SdlBackend>(driver);
+    auto backend =
+        std::make_unique<SdlBackend>(driver, deviceScaleFromEnvironment(readXFontResolution()));
     if (!backend->ready())
         return nullptr;
     return backend;
