@@ -3,7 +3,7 @@
 #include "FrameworkFixture.h"
 #include "ProbeWindow.h"
 
-#include "../platform/draw/ErrorLogWatch.h"
+#include "ErrorLogWatch.h"
 #include "framework/KChildRecord.h"
 #include "framework/MessageLoop.h"
 
