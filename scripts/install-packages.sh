@@ -9,6 +9,8 @@ build_packages=(
   libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev
   libjpeg-dev libpng-dev zlib1g-dev libtiff-dev libopenjp2-7-dev libgif-dev
   fonts-dejavu-core fonts-liberation fonts-ipafont-gothic
+  # one small face with Korean and both Chinese scripts, so mixed labels draw no box
+  fonts-wqy-microhei
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev nlohmann-json3-dev

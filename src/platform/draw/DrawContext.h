@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -219,6 +220,10 @@ public:
     // from the device origin (a window's client coordinates): device pixels
     // divided by the device scale, outwards.
     [[nodiscard]] Rect takeDrawnBounds();
+    // The characters drawn since the last call that showed no glyph of
+    // their own: no installed face had one (the missing-glyph box), or the
+    // bytes did not convert (the replacement character).
+    [[nodiscard]] int takeMissingGlyphs() { return std::exchange(missingGlyphs_, 0); }
 
 private:
     void retarget();
@@ -277,6 +282,7 @@ private:
 
     // The selected font realised at the current scale; null until needed.
     const RealisedFont* realisedFont_ = nullptr;
+    int missingGlyphs_ = 0;
 };
 
 // Keeps the clip as it is for a scope: restores it when the scope ends.

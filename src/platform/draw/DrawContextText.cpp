@@ -36,6 +36,17 @@ int decorationThickness(int em) {
     return std::max(1, (em + 7) / 14);
 }
 
+constexpr uint32_t kMissingGlyph = 0;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+int countMissingGlyphs(std::u32string_view text, const TextLayout& layout) {
+    const auto missing =
+        std::count_if(layout.glyphs.begin(), layout.glyphs.end(), [](const PositionedGlyph& glyph) {
+            return glyph.glyphIndex == kMissingGlyph;
+        });
+    return int(missing + std::count(text.begin(), text.end(), kReplacementCharacter));
+}
+
 } // namespace
 
 const RealisedFont* DrawContext::font() {
@@ -112,6 +123,7 @@ bool DrawContext::textOut(Point p, std::u32string_view text) {
     // The layout stays valid while only glyphs are asked of the cache.
     const TextLayout& layout = FontSystem::forThread().glyphCache()->LayOut(*current->face, text);
     const int advance = layout.advance;
+    missingGlyphs_ += countMissingGlyphs(text, layout);
     const bool fromCurrentPosition = (textAlign_ & text_align::UpdateCurrentPosition) != 0;
     Point start = toDevice(fromCurrentPosition ? currentPosition_ : p);
     const uint32_t horizontal = textAlign_ & text_align::HorizontalMask;

@@ -32,7 +32,7 @@ const FontFace* FontSystem::open(const LogicalFont& font, int emPixels) {
     request.pixelHeight = emPixels;
     request.weight = font.isBold() ? FontWeight::Bold : FontWeight::Normal;
     request.slant = font.italic ? FontSlant::Italic : FontSlant::Upright;
-    request.language = languageOfCharset(font.charSet);
+    request.language = font.language.empty() ? languageOfCharset(font.charSet) : font.language;
     return engine_->OpenFont(request);
 }
 
@@ -60,8 +60,8 @@ const RealisedFont& FontSystem::realise(const LogicalFont& font, int deviceHeigh
     if (deviceHeight == 0)
         deviceHeight = -kDefaultFontPixelHeight;
     deviceHeight = std::clamp(deviceHeight, -kMaxFontPixelHeight, kMaxFontPixelHeight);
-    const Key key{font.faceName,  font.isBold(),  font.italic, deviceHeight,
-                  font.underline, font.strikeOut, font.charSet};
+    const Key key{font.faceName,  font.isBold(),  font.italic,  deviceHeight,
+                  font.underline, font.strikeOut, font.charSet, font.language};
     if (auto found = fonts_.find(key); found != fonts_.end())
         return found->second;
     RealisedFont realised;

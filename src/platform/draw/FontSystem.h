@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 namespace quill {
@@ -65,7 +66,7 @@ private:
     [[nodiscard]] const FontFace* open(const LogicalFont& font, int emPixels);
     [[nodiscard]] int emForCellHeight(const LogicalFont& font, int cellHeight);
 
-    using Key = std::tuple<std::string, bool, bool, int, bool, bool, uint8_t>;
+    using Key = std::tuple<std::string, bool, bool, int, bool, bool, uint8_t, std::string>;
 
     std::unique_ptr<GlyphEngine> engine_;
     std::unique_ptr<GlyphCache> cache_;

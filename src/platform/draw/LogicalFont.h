@@ -58,6 +58,12 @@ struct LogicalFont {
     uint8_t quality = 0;
     uint8_t pitchAndFamily = 0;
     std::string faceName;
+    // The language of the text, as fontconfig names it ("ko", "zh-cn"), for
+    // text whose character set does not say it (Unicode text of one script):
+    // the face is matched for that language, so a face name the machine
+    // lacks finds a face of the script instead of the default Latin one.
+    // Empty: the language of the character set, if any.
+    std::string language;
 
     [[nodiscard]] bool isBold() const { return weight >= font_weight::SemiBold; }
 
