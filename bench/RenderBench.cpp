@@ -7,8 +7,10 @@
 // 2.7.6 draws them by default (measured from its pictures: 4.0 and 7.25
 // pixels per angstrom for pdb3p3w at 800x600 and 1920x1080, 4.2 and 7.6 for
 // the pdb1tw7 boxes), so that frame times can be compared with its
-// (bench/rasmol-compare.sh). QUILL_BENCH_FITTED=1 keeps the zoom the
-// program itself fits instead (60 degrees for all three).
+// (bench/rasmol-compare.sh). They are the angles seen from 55; the camera
+// stands further out from these molecules, and narrows them to the same
+// width. QUILL_BENCH_FITTED=1 keeps the zoom the program itself fits
+// instead.
 //
 // Every case draws on one core, as the targets are set; volume boxes, which
 // the renderer shares out among threads, are also timed on every processor
@@ -20,9 +22,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -53,6 +57,12 @@ HeadlessView* viewOf(const std::string& file) {
     return views.emplace(file, std::move(view)).first->second.get();
 }
 
+// The zoom angle that shows from `distance` what `zoomFrom55` shows from 55.
+double sameWidthFrom(double distance, double zoomFrom55) {
+    constexpr double kDegrees = std::numbers::pi / 180.0;
+    return std::atan(55.0 * std::tan(zoomFrom55 * kDegrees) / distance) / kDegrees;
+}
+
 void frame(benchmark::State& state, Case c) {
     HeadlessView* view = viewOf(c.file);
     if (!view) {
@@ -67,7 +77,7 @@ void frame(benchmark::State& state, Case c) {
     }
     static const bool fitted = std::getenv("QUILL_BENCH_FITTED") != nullptr;
     if (!fitted)
-        view->SetZoom(c.rasmolZoom);
+        view->SetZoom(sameWidthFrom(view->Camera().Distance(), c.rasmolZoom));
     quill::ViewCamera& camera = view->Camera();
     camera.SetAzimuthPosition(-60);
     camera.SetElevationPosition(-20);
@@ -114,14 +124,14 @@ void registerAll() {
                      m.iterations);
     }
     const int processors = quill::WorkerPool::ProcessorCount();
-    registerCase("11k/volume-all-cores/800x600", {k11k, mode::kVolume, 800, 600, k11kSmall,
-                                                  processors}, 2);
-    registerCase("11k/volume-all-cores/1920x1080", {k11k, mode::kVolume, 1920, 1080, k11kLarge,
-                                                    processors}, 2);
-    registerCase("50k/volume-all-cores/800x600", {k50k, mode::kVolume, 800, 600, k50kSmall,
-                                                  processors}, 2);
-    registerCase("50k/volume-all-cores/1920x1080", {k50k, mode::kVolume, 1920, 1080, k50kLarge,
-                                                    processors}, 2);
+    registerCase("11k/volume-all-cores/800x600",
+                 {k11k, mode::kVolume, 800, 600, k11kSmall, processors}, 2);
+    registerCase("11k/volume-all-cores/1920x1080",
+                 {k11k, mode::kVolume, 1920, 1080, k11kLarge, processors}, 2);
+    registerCase("50k/volume-all-cores/800x600",
+                 {k50k, mode::kVolume, 800, 600, k50kSmall, processors}, 2);
+    registerCase("50k/volume-all-cores/1920x1080",
+                 {k50k, mode::kVolume, 1920, 1080, k50kLarge, processors}, 2);
     for (const auto& m : modes) {
         if (m.flags != mode::kSphere && m.flags != mode::kBallLine && m.flags != mode::kLineLabel)
             continue;

@@ -17,7 +17,9 @@ constexpr std::string_view kUsage =
     "Options:\n"
     "  --help       show this text and exit\n"
     "  --version    show the program version and exit\n"
-    "  --info FILE  read FILE and print a summary of the molecule as JSON\n";
+    "  --info FILE [--bonds file|distance]\n"
+    "               read FILE and print a summary of the molecule as JSON;\n"
+    "               with --bonds distance, with the bonds found by distance\n";
 
 void printText(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);

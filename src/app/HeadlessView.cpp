@@ -1,5 +1,6 @@
 #include "app/HeadlessView.h"
 
+#include "app/CameraFit.h"
 #include "app/GlyphLabelPainter.h"
 #include "app/VolumeDensity.h"
 #include "base/KFileClass.h"
@@ -7,26 +8,8 @@
 #include "molecule/AtomPropertyLoader.h"
 #include "molecule/MoleculeFile.h"
 #include "platform/text/GlyphEngine.h"
-#include "scene/SceneBuilder.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace quill {
-namespace {
-
-// The camera distance and the widest zoom angle the main window uses when it
-// fits a newly read molecule.
-constexpr double kFittedDistance = 55.0;
-constexpr double kWidestZoom = 60.0;
-
-// The zoom angle the main window fits to a new molecule: its X extent, a
-// tenth more, truncated, at most 60 degrees.
-double fittedZoom(const KMolecule& molecule) {
-    return std::min(std::trunc(double(molecule.extentX()) * 1.1), kWidestZoom);
-}
-
-} // namespace
 
 HeadlessView::HeadlessView(std::string_view atomsIni) {
     // As the main window: the element table from atoms.ini, the light
@@ -62,13 +45,14 @@ std::string HeadlessView::Load(std::string_view path) {
             return "cannot read '" + std::string(path) + "'";
     }
     readMoleculeFile(molecule_, file, nullptr);
-    camera_.SetCamera(kFittedDistance, fittedZoom(molecule_));
+    const CameraFit fit = fitCamera(molecule_);
+    camera_.SetCamera(fit.distance, fit.zoomAngle);
     return {};
 }
 
-void HeadlessView::Build(int32_t displayFlags) {
+void HeadlessView::Build(int32_t displayFlags, const BuildOptions& options) {
     molecule_.setDisplayFlags(displayFlags);
-    buildScene(molecule_, scene_);
+    buildScene(molecule_, scene_, options);
 }
 
 bool HeadlessView::SetSize(int width, int height) {
@@ -79,7 +63,7 @@ bool HeadlessView::SetSize(int width, int height) {
 }
 
 void HeadlessView::SetZoom(double degrees) {
-    camera_.SetCamera(kFittedDistance, degrees);
+    camera_.SetCamera(camera_.Distance(), degrees);
 }
 
 void HeadlessView::DrawScene() {

@@ -5,6 +5,7 @@
 #include "molecule/KMolecule.h"
 #include "raster/KRenderer.h"
 #include "scene/KScene3D.h"
+#include "scene/SceneBuilder.h"
 
 #include <memory>
 #include <optional>
@@ -32,10 +33,10 @@ public:
     // the camera to it. Empty on success, else a one-line reason.
     [[nodiscard]] std::string Load(std::string_view path);
     // Rebuilds the scene for a display mode's flags.
-    void Build(int32_t displayFlags);
+    void Build(int32_t displayFlags, const BuildOptions& options = {});
     // A new picture of that size; false when it cannot be made.
     [[nodiscard]] bool SetSize(int width, int height);
-    // Overrides the fitted zoom angle.
+    // Overrides the fitted zoom angle (the camera keeps its fitted distance).
     void SetZoom(double degrees);
 
     ViewCamera& Camera() { return camera_; }

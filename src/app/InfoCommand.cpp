@@ -1,7 +1,10 @@
 #include "app/InfoCommand.h"
 
+#include "app/RenderOptions.h"
 #include "base/KFileClass.h"
 #include "base/KStr.h"
+#include "molecule/AtomPropertyLoader.h"
+#include "molecule/DistanceBonds.h"
 #include "molecule/KMolecule.h"
 #include "molecule/MoleculeFile.h"
 
@@ -11,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace quill {
 namespace {
@@ -97,7 +102,8 @@ std::string readProblem(const KStr& path) {
 
 } // namespace
 
-std::string moleculeInfoJson(const KMolecule& molecule, std::string_view format) {
+std::string moleculeInfoJson(const KMolecule& molecule, std::string_view format,
+                             std::optional<size_t> bondsByDistance) {
     const std::span<const KAtomInfo> atoms = molecule.atoms().Items();
     const std::span<const KBondInfo> bonds = molecule.bonds().Items();
     const bool hasAtoms = !atoms.empty();
@@ -105,6 +111,8 @@ std::string moleculeInfoJson(const KMolecule& molecule, std::string_view format)
     out += "  \"format\": \"" + std::string(format) + "\",\n";
     out += "  \"atoms\": " + std::to_string(atoms.size()) + ",\n";
     out += "  \"bonds\": " + std::to_string(bonds.size()) + ",\n";
+    if (bondsByDistance)
+        out += "  \"bonds_by_distance\": " + std::to_string(*bondsByDistance) + ",\n";
     out += "  \"centre\": ";
     appendPoint(out, hasAtoms, molecule.centre.x, molecule.centre.y, molecule.centre.z);
     out += ",\n  \"min\": ";
@@ -132,25 +140,80 @@ std::string moleculeInfoJson(const KMolecule& molecule, std::string_view format)
     return out;
 }
 
+namespace {
+
+struct InfoOptions {
+    std::string_view file;
+    BondSource bonds = BondSource::File;
+};
+
+// FILE and "--bonds SOURCE" in either order; a one-line reason when they are
+// not exactly that.
+std::optional<InfoOptions> parseInfoOptions(std::span<const std::string_view> arguments,
+                                            std::string& error) {
+    InfoOptions options;
+    bool named = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--bonds") {
+            const std::optional<BondSource> bonds =
+                i + 1 < arguments.size() ? bondSourceOfName(arguments[++i]) : std::nullopt;
+            if (!bonds) {
+                error = "--bonds needs file or distance";
+                return std::nullopt;
+            }
+            options.bonds = *bonds;
+        } else if (argument.starts_with("-") || named) {
+            error = "--info needs exactly one FILE (see --help)";
+            return std::nullopt;
+        } else {
+            options.file = argument;
+            named = true;
+        }
+    }
+    if (!named) {
+        error = "--info needs exactly one FILE (see --help)";
+        return std::nullopt;
+    }
+    return options;
+}
+
+// Adds the bonds found by distance (the element table read first for their
+// covalent radii); returns how many.
+size_t addBondsByDistance(KMolecule& molecule) {
+    loadAtomProperties(KStr());
+    const std::vector<KBondInfo> found = findBondsByDistance(molecule);
+    for (const KBondInfo& bond : found)
+        molecule.addBond(bond);
+    return found.size();
+}
+
+} // namespace
+
 int runInfoCommand(std::span<const std::string_view> arguments) {
-    if (arguments.size() != 1) {
-        std::fprintf(stderr, "quilloscope: --info needs exactly one FILE (see --help)\n");
+    std::string error;
+    const std::optional<InfoOptions> options = parseInfoOptions(arguments, error);
+    if (!options) {
+        std::fprintf(stderr, "quilloscope: %s\n", error.c_str());
         return 2;
     }
-    const KStr path = KStr::Utf8(arguments[0]);
+    const KStr path = KStr::Utf8(options->file);
     if (moleculeFormatOf(path) == MoleculeFormat::Unsupported) {
         std::fprintf(stderr, "%.*s\n", int(kUnsupportedMessage.size()), kUnsupportedMessage.data());
         return 2;
     }
     KMolecule molecule;
     const MoleculeFormat format = readMoleculeFile(molecule, path, nullptr);
-    const std::string json = moleculeInfoJson(molecule, moleculeFormatName(format));
+    std::optional<size_t> byDistance;
+    if (options->bonds == BondSource::FileAndDistance)
+        byDistance = addBondsByDistance(molecule);
+    const std::string json = moleculeInfoJson(molecule, moleculeFormatName(format), byDistance);
     std::fwrite(json.data(), 1, json.size(), stdout);
     const std::string problem = readProblem(path);
     if (problem.empty())
         return 0;
-    std::fprintf(stderr, "quilloscope: cannot read %.*s: %s\n", int(arguments[0].size()),
-                 arguments[0].data(), problem.c_str());
+    std::fprintf(stderr, "quilloscope: cannot read %.*s: %s\n", int(options->file.size()),
+                 options->file.data(), problem.c_str());
     return 1;
 }
 

@@ -21,6 +21,8 @@ const std::string_view kRenderUsage =
     "               .tga .pcx .jp2). Options:\n"
     "    --mode MODE          sphere, line-label, ball-line (default),\n"
     "                         ball-cylinder, translucent or volume\n"
+    "    --bonds SOURCE       file (default): the bonds the file lists; distance:\n"
+    "                         those and the bonds found by distance\n"
     "    --size WxH           picture size in pixels (default 800x600)\n"
     "    --azimuth DEG        azimuth slider position (default -60)\n"
     "    --elevation DEG      elevation slider position (default -20)\n"
@@ -86,7 +88,7 @@ int render(const RenderOptions& options) {
         fail(error);
         return 1;
     }
-    view.Build(options.displayFlags);
+    view.Build(options.displayFlags, {.bonds = options.bonds});
     if (!view.SetSize(options.width, options.height)) {
         fail("cannot make a " + sizeText(options) + " picture");
         return 1;

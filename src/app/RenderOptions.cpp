@@ -58,6 +58,14 @@ std::optional<int32_t> displayFlagsOfMode(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<BondSource> bondSourceOfName(std::string_view name) {
+    if (name == "file")
+        return BondSource::File;
+    if (name == "distance")
+        return BondSource::FileAndDistance;
+    return std::nullopt;
+}
+
 std::optional<RenderOptions> parseRenderOptions(std::span<const std::string_view> arguments,
                                                 std::string& error) {
     RenderOptions options;
@@ -92,6 +100,11 @@ std::optional<RenderOptions> parseRenderOptions(std::span<const std::string_view
             valid = flags.has_value();
             if (valid)
                 options.displayFlags = *flags;
+        } else if (option == "--bonds") {
+            const auto bonds = bondSourceOfName(value);
+            valid = bonds.has_value();
+            if (valid)
+                options.bonds = *bonds;
         } else if (option == "--size") {
             valid = parseSize(value, options.width, options.height);
         } else if (option == "--azimuth") {

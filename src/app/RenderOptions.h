@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/SceneBuilder.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,10 +27,15 @@ struct RenderOptions {
     int format = 0;          // 1-9, or 0 for the output's extension
     int frames = 0;          // 0: one picture, no timing
     int threads = 0;         // threads for volume boxes; 0: one per processor
+    BondSource bonds = BondSource::File;
 };
 
 // The display-mode names of the command line and their display flags.
 [[nodiscard]] std::optional<int32_t> displayFlagsOfMode(std::string_view name);
+
+// The bond sources of the command line ("file", "distance": the file's bonds
+// and those found by distance).
+[[nodiscard]] std::optional<BondSource> bondSourceOfName(std::string_view name);
 
 // Reads the arguments that follow "--render". On failure, an empty result
 // and a one-line reason in `error`.

@@ -112,9 +112,12 @@ void ViewCamera::SetLights(KRenderer& renderer) const {
     const bool fromLightSliders = lightAzimuth_ && lightElevation_;
     const double azimuth = (fromLightSliders ? *lightAzimuth_ : azimuth_) * kDegrees;
     const double elevation = -(fromLightSliders ? *lightElevation_ : elevation_) * kDegrees;
-    const KVector4 light{float(std::cos(azimuth) * std::cos(elevation) * kLightDistance),
-                         float(std::sin(azimuth) * std::cos(elevation) * kLightDistance),
-                         float(std::sin(elevation) * kLightDistance), 1.0f};
+    // Beyond the eye however far out the camera stands (for a large
+    // molecule), or the light would come from behind.
+    const double out = std::max(kLightDistance, 2.0 * distance_);
+    const KVector4 light{float(std::cos(azimuth) * std::cos(elevation) * out),
+                         float(std::sin(azimuth) * std::cos(elevation) * out),
+                         float(std::sin(elevation) * out), 1.0f};
     renderer.SetLights(light, light);
 }
 

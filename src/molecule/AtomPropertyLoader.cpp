@@ -8,6 +8,7 @@
 #include "molecule/NumberText.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -67,9 +68,35 @@ KStr settingKey(std::string_view name) {
     return key;
 }
 
-KStr elementKey(int atomicNumber, char suffix) {
-    std::string name = "Atom_" + std::to_string(atomicNumber) + "_" + suffix;
+// "<prefix>_<suffix>": Default_R, LinkPoint_C, Atom_6_B ...
+KStr settingKey(std::string_view prefix, char suffix) {
+    std::string name(prefix);
+    name += '_';
+    name += suffix;
     return settingKey(name);
+}
+
+std::string elementPrefix(int atomicNumber) {
+    return "Atom_" + std::to_string(atomicNumber);
+}
+
+// A radius the file may add: `inherited` when the key is missing; otherwise
+// its number when that is above 0, and 0 (none given) for anything else.
+float optionalRadius(const AtomSettingLookup& lookup, const KStr& key, float inherited) {
+    KStr text;
+    if (!lookup(key, text))
+        return inherited;
+    const float radius = narrowToFloat(parseDecimal(text.Bytes()));
+    return std::isfinite(radius) && radius > 0.0f ? radius : 0.0f;
+}
+
+// The ball and covalent radii of the record keyed by `prefix` ("_B", "_V"),
+// each taken from `inherited` where the file does not name it.
+void readAddedRadii(const AtomSettingLookup& lookup, std::string_view prefix,
+                    const KAtomProperty& inherited, KAtomProperty& record) {
+    record.ballRadius = optionalRadius(lookup, settingKey(prefix, 'B'), inherited.ballRadius);
+    record.covalentRadius =
+        optionalRadius(lookup, settingKey(prefix, 'V'), inherited.covalentRadius);
 }
 
 constexpr const char* kFileName = "atoms.ini";
@@ -93,31 +120,30 @@ void fillElementTable(const AtomSettingLookup& lookup) {
     KArray<KAtomProperty>& table = elementTable();
     table.RemoveAll();
     (void)table.Init(elements::kElementTableSize);
+    setStickRadius(optionalRadius(lookup, settingKey("Stick_R"), 0.0f));
 
     // Both texts keep their last value between lookups: a key that is not
-    // found leaves its text as it was.
+    // found leaves its text as it was. (The added radii have texts of their
+    // own, so that they change nothing of this.)
     KStr radiusText;
     KStr colourText;
-    KAtomProperty defaultRecord = elements::kBuiltInDefault;
-    if (lookup(settingKey("Default_R"), radiusText)) {
-        lookup(settingKey("Default_C"), colourText);
-        defaultRecord = parseAtomProperty(radiusText, colourText);
-    }
+    // A record keyed by `prefix`: its own radius and colour when the file
+    // names its radius, else those of `inherited`; then its added radii.
+    const auto readRecord = [&](std::string_view prefix, const KAtomProperty& inherited) {
+        KAtomProperty record = inherited;
+        if (lookup(settingKey(prefix, 'R'), radiusText)) {
+            lookup(settingKey(prefix, 'C'), colourText);
+            record = parseAtomProperty(radiusText, colourText);
+        }
+        readAddedRadii(lookup, prefix, inherited, record);
+        return record;
+    };
+    const KAtomProperty defaultRecord = readRecord("Default", elements::kBuiltInDefault);
     table.Set(elements::kDefaultSlot, &defaultRecord);
-    table.Set(elements::kLinkPointSlot, &defaultRecord);
-    for (int slot = 1; slot <= elements::kLastElement; ++slot)
-        table.Set(slot, &defaultRecord);
-
-    if (lookup(settingKey("LinkPoint_R"), radiusText)) {
-        lookup(settingKey("LinkPoint_C"), colourText);
-        const KAtomProperty linkPoint = parseAtomProperty(radiusText, colourText);
-        table.Set(elements::kLinkPointSlot, &linkPoint);
-    }
+    const KAtomProperty linkPoint = readRecord("LinkPoint", defaultRecord);
+    table.Set(elements::kLinkPointSlot, &linkPoint);
     for (int slot = 1; slot <= elements::kLastElement; ++slot) {
-        if (!lookup(elementKey(slot, 'R'), radiusText))
-            continue;
-        lookup(elementKey(slot, 'C'), colourText);
-        const KAtomProperty element = parseAtomProperty(radiusText, colourText);
+        const KAtomProperty element = readRecord(elementPrefix(slot), defaultRecord);
         table.Set(slot, &element);
     }
 }

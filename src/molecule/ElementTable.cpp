@@ -46,6 +46,19 @@ KArray<KAtomProperty>& elementTable() {
     return table;
 }
 
+namespace {
+// Filled with the table, from the same settings.
+float theStickRadius = 0.0f;
+} // namespace
+
+float stickRadius() {
+    return theStickRadius;
+}
+
+void setStickRadius(float radius) {
+    theStickRadius = radius;
+}
+
 int atomicNumberOf(int32_t elementCode) {
     if (elementCode == kLinkPointCode)
         return quill::elements::kLinkPointSlot;

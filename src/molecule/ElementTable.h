@@ -33,3 +33,9 @@ int atomicNumberOf(int32_t elementCode);
 // The record in slot index, or the all-zero record (black, radius 0) when the
 // slot is empty or outside the table.
 KAtomProperty lookupAtomProperty(int index);
+
+// The radius of single-bond cylinders, filled with the table ("Stick_R");
+// 0 when the settings give none, and cylinders then take their radius from
+// the bond type and the display scale alone.
+float stickRadius();
+void setStickRadius(float radius);

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// How one element is drawn: three 32-bit words.
+// How one element is drawn: its colour and radius, and the two radii a
+// settings file may add.
 struct KAtomProperty {
     // 0x2D2D ("--") marks the built-in default record; records read from the
     // settings file carry 0. Nothing reads it.
@@ -11,6 +12,12 @@ struct KAtomProperty {
     int32_t tag = 0;
     uint32_t colour = 0; // 0x00BBGGRR, red in the low byte
     float radius = 0.0f;
+    // The radius the ball modes draw in place of half the radius; 0 when the
+    // file gives none (half the radius then).
+    float ballRadius = 0.0f;
+    // The covalent radius, which bonds found by distance go by; 0 when the
+    // file gives none (the element then bonds by distance with nothing).
+    float covalentRadius = 0.0f;
 };
 
-static_assert(sizeof(KAtomProperty) == 12);
+static_assert(sizeof(KAtomProperty) == 20);

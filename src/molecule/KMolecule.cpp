@@ -8,10 +8,12 @@ void KMolecule::clear() {
     atoms_.Clear();
     bonds_.Clear();
     firstAtomBySerial_.clear();
+    variants_.clear();
 }
 
 bool KMolecule::initAtoms(int n) {
     firstAtomBySerial_.clear();
+    variants_.clear();
     if (!atoms_.Init(n))
         return false;
     try {
@@ -46,6 +48,21 @@ bool KMolecule::addAtom(const KAtomInfo& atom) {
     return true;
 }
 
+bool KMolecule::addAtom(const KAtomInfo& atom, const quill::AtomVariant& variant) {
+    if (!addAtom(atom))
+        return false;
+    if (variant == quill::AtomVariant{})
+        return true;
+    // Only the atoms up to the last one of another variant are kept.
+    try {
+        variants_.resize(size_t(atoms_.Count()) - 1);
+        variants_.push_back(variant);
+    } catch (const std::bad_alloc&) {
+        // The atom is kept; it only counts as of the default variant.
+    }
+    return true;
+}
+
 void KMolecule::widenBounds(const KAtomInfo& atom) {
     if (boundsCount == 0) {
         minX = maxX = atom.x;
@@ -61,8 +78,7 @@ void KMolecule::widenBounds(const KAtomInfo& atom) {
     maxZ = std::max(maxZ, atom.z);
 }
 
-template <class T>
-bool KMolecule::appendGrowing(KLArray<T>& array, const T& value) {
+template <class T> bool KMolecule::appendGrowing(KLArray<T>& array, const T& value) {
     if (array.Count() == array.Capacity())
         array.Grow(std::max(array.Capacity(), int(array.GrowStep())));
     return array.Add(value);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace quill {
 
@@ -39,6 +40,25 @@ struct MoleculeCentre {
     float z = 0.0f;
     float w = 1.0f;
 };
+
+// Which of the overlaid copies of a structure an atom belongs to, where a
+// file holds several: its model (the MODEL records of PDB files, counted
+// from 1; 0 before the first or without any) and its alternate location (the
+// letter of a PDB atom with alternatives; 0 for none). Atoms of different
+// models, or of two different alternate locations, are never present
+// together.
+struct AtomVariant {
+    int32_t model = 0;
+    char alternateLocation = 0;
+
+    friend bool operator==(const AtomVariant&, const AtomVariant&) = default;
+};
+
+// Whether two atoms can be present together, and so bonded.
+[[nodiscard]] inline bool canMeet(const AtomVariant& a, const AtomVariant& b) {
+    return a.model == b.model && (a.alternateLocation == 0 || b.alternateLocation == 0 ||
+                                  a.alternateLocation == b.alternateLocation);
+}
 
 } // namespace quill
 
@@ -82,6 +102,17 @@ public:
     // Adds the position to the centre sums and the bounds, then appends the
     // atom. False (and nothing counted) when it could not be stored.
     bool addAtom(const KAtomInfo& atom);
+    // addAtom for an atom of one of several overlaid copies (see AtomVariant).
+    bool addAtom(const KAtomInfo& atom, const quill::AtomVariant& variant);
+    // Whether any atom belongs to another copy than the default one.
+    [[nodiscard]] bool hasVariants() const { return !variants_.empty(); }
+    // The copy atom 1 <= index <= atomCount() belongs to (the default for
+    // atoms added without one).
+    [[nodiscard]] quill::AtomVariant variantOf(int index) const {
+        if (index < 1 || size_t(index) > variants_.size())
+            return {};
+        return variants_[size_t(index) - 1];
+    }
     // Appends a copy with w = 1.0, without touching centre or bounds.
     bool appendAtom(const KAtomInfo& atom);
     bool addBond(const KBondInfo& bond);
@@ -110,11 +141,13 @@ private:
     void widenBounds(const KAtomInfo& atom);
     // Grows an array by its own size when full, so that appending one by one
     // stays linear; the fixed step of the array is the fallback.
-    template <class T>
-    static bool appendGrowing(KLArray<T>& array, const T& value);
+    template <class T> static bool appendGrowing(KLArray<T>& array, const T& value);
 
     KLArray<KAtomInfo> atoms_;
     KLArray<KBondInfo> bonds_;
+    // The variants of atoms 1..variants_.size(); empty for files without
+    // overlaid copies. Atoms past its end have the default variant.
+    std::vector<quill::AtomVariant> variants_;
     // serial -> index of the first atom with that serial.
     std::unordered_map<int32_t, int32_t> firstAtomBySerial_;
     // The centre is summed in double: float sums of many atoms lose digits.

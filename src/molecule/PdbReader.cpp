@@ -26,7 +26,7 @@ RecordCounts countRecords(LineSource& lines) {
     std::string_view line;
     while (lines.nextLine(line)) {
         const pdb::Record record = pdb::recordOf(line);
-        if (record == pdb::Record::Other)
+        if (record != pdb::Record::Atom && record != pdb::Record::Conect)
             continue;
         ++counts.records;
         if (record == pdb::Record::Atom)
@@ -74,14 +74,21 @@ void readPdbLines(KMolecule& molecule, LineSource& lines, ReadProgress* progress
         (void)molecule.initAtoms(int(counts.atoms));
 
     int64_t lineCounter = 0;
+    // Every model of an ensemble is read, each an overlaid copy of the
+    // structure: the atoms remember which.
+    AtomVariant variant;
     std::string_view line;
     while (lines.nextLine(line)) {
         switch (pdb::recordOf(line)) {
         case pdb::Record::Atom:
-            molecule.addAtom(pdb::atomOf(line));
+            variant.alternateLocation = pdb::alternateLocationOf(line);
+            molecule.addAtom(pdb::atomOf(line), variant);
             break;
         case pdb::Record::Conect:
             addConectBonds(molecule, line);
+            break;
+        case pdb::Record::Model:
+            ++variant.model;
             break;
         case pdb::Record::Other:
             break;

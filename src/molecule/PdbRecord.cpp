@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kAtomName = "ATOM  ";
 constexpr std::string_view kHetatmName = "HETATM";
 constexpr std::string_view kConectName = "CONECT";
+constexpr std::string_view kModelName = "MODEL ";
 
 struct ColumnRange {
     size_t first;
@@ -19,6 +20,7 @@ struct ColumnRange {
 constexpr ColumnRange kSerialColumns{7, 11};
 constexpr size_t kElementFirstColumn = 13;
 constexpr size_t kElementSecondColumn = 14;
+constexpr size_t kAlternateLocationColumn = 17;
 constexpr ColumnRange kXColumns{31, 38};
 constexpr ColumnRange kYColumns{39, 46};
 constexpr ColumnRange kZColumns{47, 54};
@@ -41,6 +43,8 @@ Record recordOf(std::string_view line) {
         return Record::Atom;
     if (name == kConectName)
         return Record::Conect;
+    if (name == kModelName)
+        return Record::Model;
     return Record::Other;
 }
 
@@ -53,6 +57,11 @@ KAtomInfo atomOf(std::string_view line) {
     atom.element = elementCodeOf(line);
     atom.serial = parseInteger(field(line, kSerialColumns));
     return atom;
+}
+
+char alternateLocationOf(std::string_view line) {
+    const uint8_t letter = lineColumn(line, kAlternateLocationColumn);
+    return letter == ' ' ? 0 : char(letter);
 }
 
 int32_t elementCodeOf(std::string_view line) {

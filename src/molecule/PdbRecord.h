@@ -11,15 +11,19 @@
 // not reach counts as the byte 0.
 namespace quill::pdb {
 
-enum class Record : uint8_t { Other, Atom, Conect };
+enum class Record : uint8_t { Other, Atom, Conect, Model };
 
-// Columns 1-6 compared exactly (case-sensitive) with "ATOM  ", "HETATM" and
-// "CONECT".
+// Columns 1-6 compared exactly (case-sensitive) with "ATOM  ", "HETATM",
+// "CONECT" and "MODEL ".
 [[nodiscard]] Record recordOf(std::string_view line);
 
 // An ATOM or HETATM line as an atom: serial from columns 7-11, element code
 // from columns 13-14, x, y, z from 31-38, 39-46, 47-54.
 [[nodiscard]] KAtomInfo atomOf(std::string_view line);
+
+// The alternate-location letter of an ATOM or HETATM line (column 17), or 0
+// when the column is blank or missing.
+[[nodiscard]] char alternateLocationOf(std::string_view line);
 
 // Columns 13 and 14 as they stand: column 14 alone when column 13 is blank,
 // otherwise (column 13 << 8) | column 14.

@@ -480,6 +480,10 @@ private:
                           const quill::sphere::Rectangle& reach);
     void SphereRowByLanes(const quill::sphere::Geometry& g, const quill::sphere::Row& row,
                           const KVector4& centreView);
+    // The point lighting takes for a hit on a sphere (view space): the hit
+    // itself, or in parallel projection the hit moved onto the viewing axis,
+    // so that the direction to the eye is the ray's.
+    [[nodiscard]] KVector4 SphereLightingPoint(const KVector4& hit) const;
 
     // Display list
     void RunCommands(const KObject3D& object);

@@ -1,6 +1,9 @@
 // Ray-cast spheres: every pixel of the sphere's screen rectangle casts a ray
-// from the eye and takes the exact nearer intersection, its depth and its
-// lit colour.
+// and takes the exact nearer intersection, its depth and its lit colour. In
+// perspective the rays start at the eye; in parallel projection they run
+// along the viewing axis through their pixels, as parallel projection sees
+// everything else: a sphere is then a round disk with the same shading
+// anywhere on the screen, however large the molecule.
 //
 // The fast path gives the same bits as the plain loop (DrawSphereReference):
 // it skips only pixels that cannot change (those outside the sphere's reach,
@@ -102,6 +105,7 @@ quill::sphere::Geometry KRenderer::SphereGeometry(float centreDepth, const KVect
     g.oy = o.y;
     g.oz = o.z;
     g.c0 = quill::dot3(o, o) - radius * radius;
+    g.radiusSquared = radius * radius;
     g.scale = scale_;
     g.centreViewX = centreView.x;
     g.centreViewY = centreView.y;
@@ -199,8 +203,8 @@ void KRenderer::SphereRowByLanes(const quill::sphere::Geometry& g, const quill::
             const KVector4 hit{hits.x[i], hits.y[i], hits.z[i], 1.0f};
             quill::FloatColour colour = base;
             if (lit)
-                colour = LightColour(hit, quill::minus3(hit, centreView), base, material_,
-                                     quill::LightSpace::View);
+                colour = LightColour(SphereLightingPoint(hit), quill::minus3(hit, centreView),
+                                     base, material_, quill::LightSpace::View);
             if (translucent)
                 BlendColour(colour, DecodePixel(*pixel), keepBackground);
             *pixel = EncodePixel(colour);
@@ -208,8 +212,16 @@ void KRenderer::SphereRowByLanes(const quill::sphere::Geometry& g, const quill::
     }
 }
 
-// Every pixel of the rectangle, one at a time, exactly as described: the
-// reference the fast path is measured against.
+KVector4 KRenderer::SphereLightingPoint(const KVector4& hit) const {
+    if (projection_ == kPerspective)
+        return hit;
+    // The eye of a parallel ray lies back along the axis, straight before
+    // the hit: lighting sees the hit as if it lay on the axis.
+    return {eyeView_.x, eyeView_.y, hit.z, 1.0f};
+}
+
+// Every pixel of the rectangle, one at a time: the reference the fast path is
+// measured against.
 void KRenderer::DrawSphereReference(int centre, int surface, int /*orientation*/) {
     const KVector4& c = transformed_[size_t(centre)].screen;
     const KVector4& s = transformed_[size_t(surface)].screen;
@@ -225,6 +237,8 @@ void KRenderer::DrawSphereReference(int centre, int surface, int /*orientation*/
     const float radius = quill::distance3(cv, sv);
     const KVector4 o = quill::minus3(eyeView_, cv);
     const float c0 = quill::dot3(o, o) - radius * radius;
+    const float radiusSquared = radius * radius;
+    const bool perspective = projection_ == kPerspective;
     const quill::FloatColour base = DecodeColour(material_.colour);
     const bool lit = (material_.flags & kUnlitFaceFlag) == 0;
     const bool translucent = material_.translucency != 0;
@@ -234,24 +248,35 @@ void KRenderer::DrawSphereReference(int centre, int surface, int /*orientation*/
         float* depthRow = depth_->Row(y);
         for (int x = left; x <= right; ++x) {
             const KVector4 q = ScreenToView({float(x), float(y), c.z, 1.0f});
-            const KVector4 d = quill::minus3(q, eyeView_);
-            const float a = quill::dot3(d, d);
-            const float b = quill::dot3(o, d);
-            if (a == 0.0f)
-                continue;
-            const float discriminant = b * b - a * c0;
-            if (!(discriminant >= 0.0f))
-                continue;
-            const float t = (-b - std::sqrt(discriminant)) / a;
-            const KVector4 hit{eyeView_.x + t * d.x, eyeView_.y + t * d.y, eyeView_.z + t * d.z,
-                               1.0f};
+            KVector4 hit;
+            if (perspective) {
+                // From the eye through the pixel's point at the centre's depth.
+                const KVector4 d = quill::minus3(q, eyeView_);
+                const float a = quill::dot3(d, d);
+                const float b = quill::dot3(o, d);
+                if (a == 0.0f)
+                    continue;
+                const float discriminant = b * b - a * c0;
+                if (!(discriminant >= 0.0f))
+                    continue;
+                const float t = (-b - std::sqrt(discriminant)) / a;
+                hit = {eyeView_.x + t * d.x, eyeView_.y + t * d.y, eyeView_.z + t * d.z, 1.0f};
+            } else {
+                // Along the axis through the pixel's point.
+                const float across = q.x - cv.x;
+                const float down = q.y - cv.y;
+                const float discriminant = radiusSquared - (across * across + down * down);
+                if (!(discriminant >= 0.0f))
+                    continue;
+                hit = {q.x, q.y, cv.z - std::sqrt(discriminant), 1.0f};
+            }
             const float w = 1.0f / (scale_ * hit.z);
             if (!(depthRow[x] <= w))
                 continue;
             quill::FloatColour colour = base;
             if (lit)
-                colour = LightColour(hit, quill::minus3(hit, cv), base, material_,
-                                     quill::LightSpace::View);
+                colour = LightColour(SphereLightingPoint(hit), quill::minus3(hit, cv), base,
+                                     material_, quill::LightSpace::View);
             uint32_t* pixel = PixelAt(x, y);
             if (!translucent) {
                 *pixel = EncodePixel(colour);

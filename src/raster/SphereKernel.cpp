@@ -15,7 +15,11 @@ using simd::Lanes8;
 // meeting with the sphere: cheap enough to tell the lanes that miss before the
 // square root and divisions of the hit point.
 template <class L> struct LaneRays {
-    typename L::Float dx, dy, dz, a, b, discriminant;
+    // Rays from the eye: their direction d, a = |d|^2 and b = O . d.
+    typename L::Float dx, dy, dz, a, b;
+    // Parallel rays: where they cross the plane of the centre's depth.
+    typename L::Float qx, qy;
+    typename L::Float discriminant;
     typename L::Int hit; // -1 where the ray meets the sphere
 };
 
@@ -29,19 +33,23 @@ template <class L>
 [[gnu::always_inline]] inline LaneRays<L> aimRays(const Geometry& g, int y, int x0) {
     using F = typename L::Float;
     const F x = F{} + float(x0) + L::Iota();
-    F qx, qy, qz;
-    if (g.perspective) {
-        const float e = g.invScale * g.centreDepth;
-        const float f = g.invDistance * e;
-        qx = f * ((x - g.centreX) * g.invScale);
-        qy = F{} + (f * g.invScale) * (float(y) - g.centreY);
-        qz = F{} + e;
-    } else {
-        qx = (x - g.centreX) * g.invScale;
-        qy = F{} + (float(y) - g.centreY) * g.invScale;
-        qz = F{} + g.centreDepth * g.invScale;
+    LaneRays<L> r{};
+    if (!g.perspective) {
+        // Along the axis through the pixel: it meets the sphere where the
+        // pixel lies within the radius of the centre.
+        r.qx = (x - g.centreX) * g.invScale;
+        r.qy = F{} + (float(y) - g.centreY) * g.invScale;
+        const F across = r.qx - g.centreViewX;
+        const F down = r.qy - g.centreViewY;
+        r.discriminant = g.radiusSquared - (across * across + down * down);
+        r.hit = r.discriminant >= 0.0f;
+        return r;
     }
-    LaneRays<L> r;
+    const float e = g.invScale * g.centreDepth;
+    const float f = g.invDistance * e;
+    const F qx = f * ((x - g.centreX) * g.invScale);
+    const F qy = F{} + (f * g.invScale) * (float(y) - g.centreY);
+    const F qz = F{} + e;
     r.dx = qx - g.eyeX;
     r.dy = qy - g.eyeY;
     r.dz = qz - g.eyeZ;
@@ -57,10 +65,16 @@ template <class L>
     using F = typename L::Float;
     LaneHits<L> out;
     out.hit = r.hit;
-    const F t = (-r.b - L::Sqrt(r.discriminant)) / r.a;
-    out.hx = g.eyeX + t * r.dx;
-    out.hy = g.eyeY + t * r.dy;
-    out.hz = g.eyeZ + t * r.dz;
+    if (!g.perspective) {
+        out.hx = r.qx;
+        out.hy = r.qy;
+        out.hz = g.centreViewZ - L::Sqrt(r.discriminant);
+    } else {
+        const F t = (-r.b - L::Sqrt(r.discriminant)) / r.a;
+        out.hx = g.eyeX + t * r.dx;
+        out.hy = g.eyeY + t * r.dy;
+        out.hz = g.eyeZ + t * r.dz;
+    }
     out.w = 1.0f / (g.scale * out.hz);
     return out;
 }

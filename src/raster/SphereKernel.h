@@ -10,6 +10,10 @@
 // path. The arithmetic is exactly that of the plain loop in DrawSphere
 // (KRenderer::ScreenToView, the ray-sphere hit, LightColour for the common
 // materials), in the same order of operations, so both give the same bits.
+//
+// In perspective the rays start at the eye. In parallel projection they run
+// parallel to the viewing axis, each through its pixel: a sphere is a disk
+// with the same shading wherever it lies on the screen.
 namespace quill::sphere {
 
 // The camera as the sphere kernels cast rays with it.
@@ -26,7 +30,8 @@ struct Lens {
 struct Geometry : Lens {
     float centreDepth = 0;        // screen depth of the sphere centre
     float ox = 0, oy = 0, oz = 0; // the eye relative to the centre
-    float c0 = 0;                 // |O|^2 - R^2
+    float c0 = 0;                 // |O|^2 - R^2 (rays from the eye)
+    float radiusSquared = 0;      // R^2 (parallel rays)
     float scale = 0;
     float centreViewX = 0, centreViewY = 0, centreViewZ = 0;
     // No hit of this sphere has a w above this (a little above the w of its
@@ -82,7 +87,8 @@ void immediateTranslucent(const Geometry& g, const Shading& s, const Rectangle& 
 
 // The pixels of a row where the ray hits, for the lanes first..first+count-1
 // (count at most 8): bit i of the result for lane i, and w and the hit point
-// per lane. For the uncommon materials, which the caller lights itself.
+// per lane (in view space). For the uncommon materials, which the caller
+// lights itself.
 struct Hits {
     float w[8];
     float x[8];

@@ -1,25 +1,31 @@
-// Where a sphere's rays can land. The kernels cast a ray from the eye through
-// every pixel of the sphere's rectangle, which is drawn 1.1 screen radii and a
-// pixel around the centre. Many of those rays miss: cutting the rectangle to
-// the sphere's outline saves blocks of pixels, and lets the hit pixels of a
-// row fall into fewer of them.
+// Where a sphere's rays can land. The kernels cast a ray through every pixel
+// of the sphere's rectangle, which is drawn 1.1 screen radii and a pixel
+// around the centre. Many of those rays miss: cutting the rectangle to the
+// sphere's outline saves blocks of pixels, and lets the hit pixels of a row
+// fall into fewer of them.
 //
-// The rays of the pixels meet the plane z = h of the sphere's centre depth
-// (in view space). Those meeting the sphere form a cone from the eye, which
-// cuts the plane in an ellipse when the sphere lies wholly beyond the eye on
-// the plane's side. The ellipse's extent along x lies between the two planes
-// through the eye that contain the y direction and touch the sphere; seen
-// along y they are the two tangents from the eye to the circle of the sphere
-// in the x-z plane, so the extent comes from plane geometry alone (and the
-// same along y).
+// Parallel rays (parallel projection) meet the sphere where their pixel lies
+// within the radius of the centre, seen along the axis: the outline is a
+// circle on the screen, R x pixels per unit around the centre's pixel.
+//
+// Rays from the eye (perspective) meet the plane z = h of the sphere's centre
+// depth (in view space). Those meeting the sphere form a cone from the eye,
+// which cuts the plane in an ellipse when the sphere lies wholly beyond the
+// eye on the plane's side. The ellipse's extent along x lies between the two
+// planes through the eye that contain the y direction and touch the sphere;
+// seen along y they are the two tangents from the eye to the circle of the
+// sphere in the x-z plane, so the extent comes from plane geometry alone (and
+// the same along y).
 //
 // Rounding, with u = 2^-24:
-// - The kernels decide a hit by the sign of b^2 - a c0, computed in floats.
-//   Those terms stay within 19 u |o|^2 |d|^2 of the exact ones for the
-//   computed ray direction d (o the eye's offset from the centre), so a ray
-//   they count as a hit passes within sqrt(R^2 + 19 u |o|^2) of the centre.
-//   The outline here is taken for R^2 + kRadiusSlack |o|^2, some ten times
-//   more.
+// - The kernels decide a hit by the sign of b^2 - a c0 (from the eye), or of
+//   R^2 - |q - c|^2 (parallel), computed in floats. Those terms stay within
+//   19 u |o|^2 |d|^2 of the exact ones for the computed ray direction d (o
+//   the eye's offset from the centre), so a ray they count as a hit passes
+//   within sqrt(R^2 + 19 u |o|^2) of the centre. The outline here is taken
+//   for R^2 + kRadiusSlack |o|^2, some ten times more. A parallel ray they
+//   count as a hit passes within R (1 + 3u) + 3u (|q| + |c|) of the centre,
+//   far inside kRelativeSlack.
 // - The computed ray meets the plane within a few u of the pixel's exact
 //   position, relative to the distances involved: kRelativeSlack.
 // - The tangents here are worked out in floats. With the sphere's centre
@@ -137,14 +143,41 @@ template <class L> struct Cone {
     typename L::Float pixelsPerUnit;
 };
 
-// The pixels [first, last] of one axis whose rays can meet the sphere;
-// `valid` is cleared in lanes without a bound.
+// The whole pixels from `low` to `high` within the rectangle's [first, last]
+// along one axis, into [from, to]; `valid` is cleared in lanes where either
+// is no number.
+template <class L>
+[[gnu::always_inline]] inline void pixelsBetween(typename L::Float low, typename L::Float high,
+                                                 typename L::Int first, typename L::Int last,
+                                                 typename L::Int& valid, typename L::Int& from,
+                                                 typename L::Int& to) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    valid &= (low == low) & (high == high);
+    // Kept to a pixel around the rectangle, where the whole number above
+    // `low` is `after` less the truncated distance below `after`, and the one
+    // below `high` `before` plus the truncated distance above `before`.
+    const I before = first - 1;
+    const I after = last + 1;
+    const F beforeAt = __builtin_convertvector(before, F);
+    const F afterAt = __builtin_convertvector(after, F);
+    const auto clamp = [&](F v) {
+        v = v < afterAt ? v : afterAt;
+        return v > beforeAt ? v : beforeAt;
+    };
+    const I lowest = after - __builtin_convertvector(afterAt - clamp(low), I);
+    const I highest = before + __builtin_convertvector(clamp(high) - beforeAt, I);
+    from = lowest > first ? lowest : first;
+    to = highest < last ? highest : last;
+}
+
+// The pixels [first, last] of one axis whose rays from the eye can meet the
+// sphere; `valid` is cleared in lanes without a bound.
 template <class L>
 [[gnu::always_inline]] inline void alongAxis(const Cone<L>& c, const Axis<L>& a,
                                              typename L::Int& valid, typename L::Int& first,
                                              typename L::Int& last) {
     using F = typename L::Float;
-    using I = typename L::Int;
     // The two tangents from the eye run along k v -+ R v', v = (toward,
     // ahead) the centre's offset, v' it turned by a right angle, k^2 = |v|^2
     // - R^2; each meets the plane at eye + depth x across / along.
@@ -161,22 +194,57 @@ template <class L>
                      kRelativeSlack * (magnitudeOf<L>(offset1) + magnitudeOf<L>(offset2));
     const F low = (offset1 < offset2 ? offset1 : offset2) + (a.pixelCentre - margin);
     const F high = (offset1 < offset2 ? offset2 : offset1) + (a.pixelCentre + margin);
-    valid &= (low == low) & (high == high);
-    // Kept to a pixel around the rectangle, where the whole number above
-    // `low` is `after` less the truncated distance below `after`, and the one
-    // below `high` `before` plus the truncated distance above `before`.
-    const I before = a.first - 1;
-    const I after = a.last + 1;
-    const F beforeAt = __builtin_convertvector(before, F);
-    const F afterAt = __builtin_convertvector(after, F);
-    const auto clamp = [&](F v) {
-        v = v < afterAt ? v : afterAt;
-        return v > beforeAt ? v : beforeAt;
-    };
-    const I lowest = after - __builtin_convertvector(afterAt - clamp(low), I);
-    const I highest = before + __builtin_convertvector(clamp(high) - beforeAt, I);
-    first = lowest > a.first ? lowest : a.first;
-    last = highest < a.last ? highest : a.last;
+    pixelsBetween<L>(low, high, a.first, a.last, valid, first, last);
+}
+
+// The pixels [first, last] of one axis whose parallel rays can meet the
+// sphere: the centre's coordinate along the axis (view space) -+ the radius.
+template <class L>
+[[gnu::always_inline]] inline void acrossDisk(typename L::Float centre,
+                                              typename L::Float radius,
+                                              typename L::Float pixelsPerUnit, float pixelCentre,
+                                              typename L::Int rectangleFirst,
+                                              typename L::Int rectangleLast,
+                                              typename L::Int& valid, typename L::Int& first,
+                                              typename L::Int& last) {
+    using F = typename L::Float;
+    const F offset = centre * pixelsPerUnit;
+    const F half = radius * magnitudeOf<L>(pixelsPerUnit);
+    const F margin =
+        kPixelSlack + kRelativeSlack * (magnitudeOf<L>(offset) + half + std::abs(pixelCentre));
+    const F low = (offset - half) + (pixelCentre - margin);
+    const F high = (offset + half) + (pixelCentre + margin);
+    pixelsBetween<L>(low, high, rectangleFirst, rectangleLast, valid, first, last);
+}
+
+// The reach where it is `valid`, the bounds elsewhere; drawn where the
+// bounds meet the viewport and the reach holds a pixel.
+template <class L>
+[[gnu::always_inline]] inline Reaches<L> reachWithin(Reaches<L> r, typename L::Int valid,
+                                                     const Reaches<L>& bounds) {
+    r.left = valid ? r.left : bounds.left;
+    r.right = valid ? r.right : bounds.right;
+    r.top = valid ? r.top : bounds.top;
+    r.bottom = valid ? r.bottom : bounds.bottom;
+    r.drawn = bounds.drawn & (r.left <= r.right) & (r.top <= r.bottom);
+    return r;
+}
+
+// The reach of parallel rays: the centre's pixel -+ the radius on each axis.
+template <class L>
+[[gnu::always_inline]] inline Reaches<L> parallelReachesOf(const Lens& lens, const Spheres<L>& s,
+                                                           const Reaches<L>& bounds) {
+    using F = typename L::Float;
+    using I = typename L::Int;
+    const F pixelsPerUnit = F{} + 1.0f / lens.invScale;
+    I valid = (s.radius >= 0.0f) & (s.radius < kInfinity) &
+              (magnitudeOf<L>(pixelsPerUnit) < kInfinity);
+    Reaches<L> r;
+    acrossDisk<L>(s.viewX, s.radius, pixelsPerUnit, lens.centreX, bounds.left, bounds.right,
+                  valid, r.left, r.right);
+    acrossDisk<L>(s.viewY, s.radius, pixelsPerUnit, lens.centreY, bounds.top, bounds.bottom,
+                  valid, r.top, r.bottom);
+    return reachWithin<L>(r, valid, bounds);
 }
 
 template <class L>
@@ -184,10 +252,11 @@ template <class L>
     using F = typename L::Float;
     using I = typename L::Int;
     const Reaches<L> bounds = boundsWith<L>(lens, s);
+    if (!lens.perspective)
+        return parallelReachesOf<L>(lens, s, bounds);
     // As the kernels map pixels to the plane z = h: (p - centre) x perPixel.
     const F h = s.screenZ * lens.invScale;
-    const F perPixel =
-        lens.perspective ? lens.invDistance * h * lens.invScale : F{} + lens.invScale;
+    const F perPixel = lens.invDistance * h * lens.invScale;
     // The eye's offset from the centre, as the kernels take it.
     const F ox = lens.eyeX - s.viewX;
     const F oy = lens.eyeY - s.viewY;
@@ -211,12 +280,7 @@ template <class L>
                  r.right);
     alongAxis<L>(c, {lens.eyeY, -oy, lens.centreY, bounds.top, bounds.bottom}, valid, r.top,
                  r.bottom);
-    r.left = valid ? r.left : bounds.left;
-    r.right = valid ? r.right : bounds.right;
-    r.top = valid ? r.top : bounds.top;
-    r.bottom = valid ? r.bottom : bounds.bottom;
-    r.drawn = bounds.drawn & (r.left <= r.right) & (r.top <= r.bottom);
-    return r;
+    return reachWithin<L>(r, valid, bounds);
 }
 
 // Fields laid out one after the other, each with room for whole blocks.

@@ -1,6 +1,7 @@
 #include "scene/SceneBuilder.h"
 
 #include "base/KStr.h"
+#include "molecule/DistanceBonds.h"
 #include "molecule/ElementTable.h"
 #include "molecule/KMolecule.h"
 #include "scene/KScene3D.h"
@@ -64,7 +65,8 @@ KStr labelText(int32_t elementCode) {
     return label;
 }
 
-// Cylinder radius factor of a bond type.
+// Cylinder radius factor of a bond type: a single bond's is kSingleBondFactor.
+constexpr float kSingleBondFactor = 0.1f;
 float bondRadiusFactor(int32_t bondType) {
     switch (static_cast<quill::BondType>(bondType)) {
     case quill::BondType::Aromatic:
@@ -74,13 +76,14 @@ float bondRadiusFactor(int32_t bondType) {
     case quill::BondType::Triple:
         return 0.3f;
     default:
-        return 0.1f;
+        return kSingleBondFactor;
     }
 }
 
 class SceneBuild {
 public:
-    SceneBuild(const KMolecule& molecule, KScene3D& scene) : molecule_(molecule), scene_(scene) {}
+    SceneBuild(const KMolecule& molecule, KScene3D& scene, const quill::BuildOptions& options)
+        : molecule_(molecule), scene_(scene), options_(options) {}
 
     void run() {
         scene_.Clear();
@@ -100,6 +103,9 @@ public:
             if (const KBondInfo* bond = molecule_.bond(j))
                 addBond(*bond);
         }
+        if (options_.bonds == quill::BondSource::FileAndDistance)
+            for (const KBondInfo& bond : quill::findBondsByDistance(molecule_))
+                addBond(bond);
     }
 
 private:
@@ -119,7 +125,7 @@ private:
     void addAtom(const KAtomInfo& atom) {
         const KVector4 position = centred(atom);
         const KAtomProperty property = lookupAtomProperty(atomicNumberOf(atom.element));
-        const float radius = property.radius * scale_;
+        const float radius = atomRadius(property);
         if (has(flag::kSpheres)) {
             useColour(property.colour);
             if (has(flag::kTranslucent))
@@ -137,6 +143,24 @@ private:
         }
     }
 
+    // The radius an atom is drawn with: the element's, halved in the ball
+    // modes, unless the element table gives a ball radius for them.
+    [[nodiscard]] float atomRadius(const KAtomProperty& property) const {
+        if (has(flag::kHalfRadius) && property.ballRadius > 0.0f)
+            return property.ballRadius;
+        return property.radius * scale_;
+    }
+
+    // A bond cylinder's radius: the stick radius of the element table for a
+    // single bond, the other types keeping their ratio to it; without a
+    // stick radius, the type's factor of half the display scale.
+    [[nodiscard]] float cylinderRadius(int32_t bondType) const {
+        const float factor = bondRadiusFactor(bondType);
+        if (const float stick = stickRadius(); stick > 0.0f)
+            return stick * (factor / kSingleBondFactor);
+        return factor * 0.5f * scale_;
+    }
+
     [[nodiscard]] bool namesAnAtom(int32_t index) const {
         return index >= 1 && index <= molecule_.atomCount();
     }
@@ -148,8 +172,8 @@ private:
         const KVector4 to = centred(*molecule_.atom(bond.atom2));
         useColour(kWhite);
         if (!has(flag::kBondLines)) {
-            const float radius = bondRadiusFactor(bond.bondType) * 0.5f * scale_;
-            scene_.AddCylinder(from, to, radius, materials_.atom, kCylinderStep);
+            scene_.AddCylinder(from, to, cylinderRadius(bond.bondType), materials_.atom,
+                               kCylinderStep);
             return;
         }
         switch (static_cast<quill::BondType>(bond.bondType)) {
@@ -173,6 +197,7 @@ private:
 
     const KMolecule& molecule_;
     KScene3D& scene_;
+    const quill::BuildOptions& options_;
     BuildMaterials materials_;
     float scale_ = 1.0f;
     int labelSize_ = 0;
@@ -180,6 +205,6 @@ private:
 
 } // namespace
 
-void buildScene(const KMolecule& molecule, KScene3D& scene) {
-    SceneBuild(molecule, scene).run();
+void buildScene(const KMolecule& molecule, KScene3D& scene, const quill::BuildOptions& options) {
+    SceneBuild(molecule, scene, options).run();
 }

@@ -11,4 +11,20 @@
 //
 // (The builder lives with the scene rather than in the molecule: the molecule
 // layer does not know what a scene is.)
-void buildScene(const KMolecule& molecule, KScene3D& scene);
+
+namespace quill {
+
+// Where the bonds of a build come from: the file alone, or the file and
+// those found by distance (findBondsByDistance), drawn as single bonds
+// after the file's.
+enum class BondSource { File, FileAndDistance };
+
+// What a build takes besides the molecule and its display flags.
+struct BuildOptions {
+    BondSource bonds = BondSource::File;
+};
+
+} // namespace quill
+
+void buildScene(const KMolecule& molecule, KScene3D& scene,
+                const quill::BuildOptions& options = {});

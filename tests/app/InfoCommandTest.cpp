@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -134,6 +135,38 @@ TEST(InfoCommand, AMissingFileGivesAnEmptyMoleculeAndAReason) {
 TEST(InfoCommand, NeedsExactlyOneFile) {
     EXPECT_EQ(runCommand({"--info"}).status, 2);
     EXPECT_EQ(runCommand({"--info", "a.pdb", "b.pdb"}).status, 2);
+    EXPECT_EQ(runCommand({"--info", "--bonds", "distance"}).status, 2);
+    EXPECT_EQ(runCommand({"--info", "a.pdb", "--bonds"}).status, 2);
+    EXPECT_EQ(runCommand({"--info", "a.pdb", "--bonds", "guess"}).status, 2);
+    EXPECT_EQ(runCommand({"--info", "a.pdb", "--colour"}).status, 2);
+}
+
+// A protein file without CONECT records: its bonds come from distance alone
+// (covalent radii from the atoms.ini beside the program), and the option
+// may stand before or after the file.
+TEST(InfoCommand, BondsByDistanceJoinTheFilesBonds) {
+    const std::filesystem::path path = quill::test::testDataFile("readers/bpti.pdb");
+    if (path.empty() || !std::filesystem::exists(path))
+        GTEST_SKIP() << "shared test file bpti.pdb is missing (QUILL_TESTDATA)";
+    const std::string name = path.string();
+    const CommandResult plain = runCommand({"--info", name});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const json file = json::parse(plain.out, nullptr, false);
+    EXPECT_EQ(file["bonds"], 0);
+    EXPECT_FALSE(file.contains("bonds_by_distance"));
+    for (const auto& arguments :
+         {std::vector<std::string_view>{"--info", name, "--bonds", "distance"},
+          std::vector<std::string_view>{"--info", "--bonds", "distance", name}}) {
+        const CommandResult result = runCommand(arguments);
+        ASSERT_EQ(result.status, 0) << result.err;
+        const json summary = json::parse(result.out, nullptr, false);
+        ASSERT_TRUE(summary.is_object()) << result.out;
+        // 454 heavy atoms of 58 residues and 3 disulphide bridges.
+        EXPECT_GT(summary["bonds"].get<int>(), 450);
+        EXPECT_LT(summary["bonds"].get<int>(), 480);
+        EXPECT_EQ(summary["bonds"], summary["bonds_by_distance"]);
+        EXPECT_EQ(summary["bond_type_histogram"]["115"], summary["bonds"]);
+    }
 }
 
 TEST(InfoCommand, NonFiniteCoordinatesPrintAsNull) {

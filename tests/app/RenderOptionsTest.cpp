@@ -34,13 +34,15 @@ TEST(RenderOptions, DefaultsAreTheProgramsStart) {
     EXPECT_EQ(options->background, 0u);
     EXPECT_EQ(options->format, 0);
     EXPECT_EQ(options->frames, 0);
+    EXPECT_EQ(options->bonds, quill::BondSource::File);
 }
 
 TEST(RenderOptions, EveryOption) {
-    const auto options = parse({"out.x", "--mode", "volume", "--size", "640x480", "--azimuth", "30",
-                                "--elevation", "-45", "--zoom", "12.5", "--stereo", "--background",
-                                "FF8000", "--format", "3", "--frames", "20", "--threads", "3",
-                                "mol.hin"});
+    const auto options =
+        parse({"out.x",        "--mode",      "volume",   "--size",   "640x480",  "--azimuth",
+               "30",           "--elevation", "-45",      "--zoom",   "12.5",     "--stereo",
+               "--background", "FF8000",      "--format", "3",        "--frames", "20",
+               "--threads",    "3",           "--bonds",  "distance", "mol.hin"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->displayFlags, 0x008);
     EXPECT_EQ(options->width, 640);
@@ -53,6 +55,8 @@ TEST(RenderOptions, EveryOption) {
     EXPECT_EQ(options->format, 3);
     EXPECT_EQ(options->frames, 20);
     EXPECT_EQ(options->threads, 3);
+    EXPECT_EQ(options->bonds, quill::BondSource::FileAndDistance);
+    EXPECT_EQ(quill::bondSourceOfName("file"), quill::BondSource::File);
     for (const auto& [name, flags] :
          std::vector<std::pair<std::string_view, int32_t>>{{"sphere", 0x001},
                                                            {"line-label", 0x700},
@@ -83,6 +87,7 @@ TEST(RenderOptions, MistakesAreNamed) {
         {{"out.png", "--zoom", "90", "a.pdb"}, "--zoom"},
         {{"out.png", "a.pdb", "--azimuth"}, "needs a value"},
         {{"out.png", "--spin", "a.pdb"}, "unknown option"},
+        {{"out.png", "--bonds", "guess", "a.pdb"}, "guess"},
     };
     for (const auto& c : cases) {
         std::string error;

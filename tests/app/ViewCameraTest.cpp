@@ -98,6 +98,12 @@ TEST_F(ViewCameraTest, SlidersWrapOrStopAndTheLightComesFromTheViewer) {
     EXPECT_NEAR(renderer.LightView().x, 0.0f, 1e-3f);
     EXPECT_NEAR(renderer.LightView().y, 0.0f, 1e-3f);
     EXPECT_NEAR(renderer.LightView().z, -(1000.0f - 50.0f), 1e-2f);
+
+    // A camera further out than that (a very large molecule) still has the
+    // light behind the eye, not behind the molecule.
+    camera.SetCamera(1500.0, 10.0);
+    camera.Redraw(renderer, &scene, nullptr);
+    EXPECT_LT(renderer.LightView().z, -1000.0f);
 }
 
 TEST_F(ViewCameraTest, NothingHappensWithoutAScene) {

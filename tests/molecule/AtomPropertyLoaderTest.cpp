@@ -122,6 +122,50 @@ TEST_F(ElementTableFill, AMissingColourReusesTheColourReadLast) {
     EXPECT_FLOAT_EQ(slot(3).radius, 1.5f);
 }
 
+TEST_F(ElementTableFill, AddedRadiiFallBackToTheDefaultsAndMustBeAboveZero) {
+    fill({{"Stick_R", "0.15"},
+          {"Default_B", "0.4"},
+          {"Default_V", "1.5"},
+          {"LinkPoint_R", "0.5"},
+          {"Atom_1_R", "1.1"},
+          {"Atom_1_C", "1,2,3"},
+          {"Atom_1_B", "9,9,9"}, // a number, then text: 9
+          {"Atom_2_R", "1.4"},   // no colour: 1,2,3 as read last
+          {"Atom_6_B", "0.42"},  // no radius of its own: the default's
+          {"Atom_6_V", "0.76"},
+          {"Atom_7_V", "abc"},
+          {"Atom_8_B", "-1"},
+          {"Atom_9_B", "0"},
+          {"Atom_10_V", "1e999"}});
+    EXPECT_FLOAT_EQ(stickRadius(), 0.15f);
+    const struct {
+        int slot;
+        float ball, covalent;
+    } expected[] = {
+        {200, 0.4f, 1.5f}, {201, 0.4f, 1.5f}, {1, 9.0f, 1.5f}, {2, 0.4f, 1.5f},
+        {6, 0.42f, 0.76f}, {7, 0.4f, 0.0f},   {8, 0.0f, 1.5f}, {9, 0.0f, 1.5f},
+        {10, 0.4f, 0.0f},  {111, 0.4f, 1.5f},
+    };
+    for (const auto& e : expected) {
+        EXPECT_FLOAT_EQ(slot(e.slot).ballRadius, e.ball) << e.slot;
+        EXPECT_FLOAT_EQ(slot(e.slot).covalentRadius, e.covalent) << e.slot;
+    }
+    EXPECT_EQ(slot(2).colour, 0x030201u);
+    EXPECT_FLOAT_EQ(slot(6).radius, 200.0f);
+    EXPECT_FLOAT_EQ(slot(201).radius, 0.5f);
+}
+
+TEST_F(ElementTableFill, WithoutAddedRadiiNoneIsGiven) {
+    fill({{"Default_R", "1.5"}, {"Atom_6_R", "1.7"}, {"Atom_6_C", "1,1,1"}});
+    setStickRadius(3.0f); // left by an earlier fill
+    fill({{"Default_R", "1.5"}, {"Atom_6_R", "1.7"}, {"Atom_6_C", "1,1,1"}});
+    EXPECT_EQ(stickRadius(), 0.0f);
+    for (int index : {1, 6, 111, 200, 201}) {
+        EXPECT_EQ(slot(index).ballRadius, 0.0f) << index;
+        EXPECT_EQ(slot(index).covalentRadius, 0.0f) << index;
+    }
+}
+
 TEST_F(ElementTableFill, FillingAgainStartsFromScratch) {
     fill({{"Atom_6_R", "1.7"}, {"Atom_6_C", "1,1,1"}});
     fill({});
@@ -209,6 +253,15 @@ TEST_F(AtomsIniFile, TheShippedFileNamesEveryElement) {
     EXPECT_EQ(slot(200).tag, 0);
     EXPECT_FLOAT_EQ(slot(200).radius, 1.5f);
     EXPECT_FLOAT_EQ(slot(201).radius, 0.5f);
+    // Balls of a quarter of the radius, thin sticks, covalent radii for
+    // every element.
+    EXPECT_FLOAT_EQ(slot(6).ballRadius, 0.425f);
+    EXPECT_FLOAT_EQ(slot(1).ballRadius, 0.275f);
+    EXPECT_FLOAT_EQ(stickRadius(), 0.15f);
+    EXPECT_FLOAT_EQ(slot(1).covalentRadius, 0.31f);
+    EXPECT_FLOAT_EQ(slot(6).covalentRadius, 0.76f);
+    for (int index = 1; index <= 111; ++index)
+        EXPECT_GT(slot(index).covalentRadius, 0.0f) << "element " << index;
 }
 
 TEST_F(AtomsIniFile, AnEmptyPathMeansTheFileBesideTheProgram) {

@@ -234,4 +234,39 @@ TEST(PdbReader, ShortAndOddLinesStillGiveAtoms) {
     EXPECT_EQ(molecule.atom(4)->serial, 0);
 }
 
+// Every model of an ensemble and every alternate location is read; each atom
+// remembers which (bonds by distance never join two that are not present
+// together). MODEL lines are no records of interest for the progress.
+TEST(PdbReader, AtomsRememberTheirModelAndAlternateLocation) {
+    const auto at = [](int serial, char location) {
+        std::string line = atomLine(serial, " CA", 0, 0, 0);
+        line[16] = location; // column 17
+        return line + "\n";
+    };
+    std::string text = at(1, ' ');
+    text += "MODEL        1\n" + at(2, ' ') + at(3, 'A') + at(4, 'B') + "ENDMDL\n";
+    text += "MODEL        7\n" + at(2, ' ') + "ENDMDL\n";
+    for (int i = 0; i < 14; ++i)
+        text += "MODEL        9\n";
+    KMolecule molecule;
+    RecordingProgress progress;
+    readText(molecule, text, &progress);
+    ASSERT_EQ(molecule.atomCount(), 5);
+    const quill::AtomVariant expected[] = {{0, 0}, {1, 0}, {1, 'A'}, {1, 'B'}, {2, 0}};
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(molecule.variantOf(i).model, expected[i - 1].model) << i;
+        EXPECT_EQ(molecule.variantOf(i).alternateLocation, expected[i - 1].alternateLocation) << i;
+    }
+    // 24 lines, 5 records: 20 x 100 / 5.
+    EXPECT_EQ(progress.codes, (std::vector<int>{400}));
+    // Reading again starts afresh.
+    readText(molecule, at(1, 'A'));
+    EXPECT_EQ(molecule.variantOf(1).model, 0);
+    EXPECT_EQ(molecule.variantOf(1).alternateLocation, 'A');
+    molecule.clear();
+    molecule.beginRead();
+    molecule.addAtom(KAtomInfo{});
+    EXPECT_EQ(molecule.variantOf(1), quill::AtomVariant{});
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "RasterFixture.h"
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -29,8 +31,9 @@ TEST_F(KRendererSphere, CentrePixelTakesTheNearestPointOfTheSphere) {
     EXPECT_EQ(Pixel(20, 15), 0x00FF0000u);
     // Hit at view depth 5 - 2 with scale 1.
     EXPECT_EQ(renderer.GetDepth(20, 15), 1.0f / 3.0f);
-    // The silhouette (rays from the eye see a little more than the radius):
-    // rays that miss leave their pixels alone.
+    // The silhouette: in parallel projection the pixels within the radius of
+    // the centre, the outline included; rays that miss leave their pixels
+    // alone.
     EXPECT_EQ(Pixel(20, 13), 0x00FF0000u);
     EXPECT_EQ(Pixel(20, 10), 0u);
     EXPECT_EQ(Pixel(25, 15), 0u);
@@ -142,6 +145,67 @@ TEST_F(KRendererSphere, SpheresOutsideTheViewportOrBehindTheNearPlaneDrawNothing
     Sphere(near);
     renderer.DrawSphere(0, 99, 2); // a vertex that does not exist
     EXPECT_TRUE(LitPixels().empty());
+}
+
+// In parallel projection every ray runs along the axis: a sphere far off the
+// axis is the same round, evenly shaded disk as one on it, not stretched
+// towards the edge as rays fanning out of the eye would draw it. The camera
+// is the viewer's for a large molecule: 55 A from the centre, one pixel per
+// A, the sphere 80 A to the side.
+TEST(KRendererParallelSphere, OffAxisSphereIsTheDiskDrawnOnTheAxis) {
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 40;
+    constexpr float kRadius = 8.0f;
+    constexpr float kOffAxis = 80.0f;
+    KDIB surface;
+    ASSERT_TRUE(surface.Create(kWidth, kHeight, 32));
+    KRenderer renderer;
+    ASSERT_TRUE(renderer.Attach(&surface, nullptr));
+    renderer.SetProjection(KRenderer::kParallel);
+    renderer.SetCameraFromTarget({0, 0, 0, 1}, 0.0f, 0.0f, 55.0f, float(kWidth));
+    // Lit from off the axis, so that the shading varies across the disk.
+    renderer.SetLights({600, -400, 500, 1}, {600, -400, 500, 1});
+    renderer.BeginFrame();
+    // World y is screen x here, world z screen -y; both centres lie in the
+    // target's plane.
+    const std::vector<KVector4> vertices = {
+        {0, 0, 0, 1}, {0, 0, kRadius, 1}, {0, 0, 0, 1},                      // on the axis
+        {0, kOffAxis, 0, 1}, {0, kOffAxis, kRadius, 1}, {0, kOffAxis, 0, 1}, // off it
+    };
+    renderer.TransformVertices(vertices, {});
+    KColor3 lit;
+    lit.colour = 0xFFFFFF;
+    renderer.SetMaterial(lit);
+    for (bool reference : {true, false}) {
+        surface.Fill(0);
+        renderer.BeginFrame();
+        renderer.TransformVertices(vertices, {});
+        renderer.SetReferencePath(reference);
+        renderer.DrawSphere(0, 1, 2);
+        renderer.DrawSphere(3, 4, 5);
+        const int centreX = int(renderer.CentreX());
+        const int centreY = int(renderer.CentreY());
+        int drawn = 0;
+        for (int dy = -10; dy <= 10; ++dy)
+            for (int dx = -10; dx <= 10; ++dx) {
+                const auto pixel = [&](int x, int y) {
+                    uint32_t word = 0;
+                    std::memcpy(&word, surface.Row(y) + 4 * x, sizeof word);
+                    return word;
+                };
+                const uint32_t onAxis = pixel(centreX + dx, centreY + dy);
+                const uint32_t offAxis = pixel(centreX + int(kOffAxis) + dx, centreY + dy);
+                EXPECT_EQ(offAxis, onAxis) << dx << "," << dy << (reference ? " reference" : "");
+                // Round: lit exactly within the radius of the centre.
+                const float distance = std::hypot(float(dx), float(dy));
+                EXPECT_EQ(offAxis != 0, distance <= kRadius) << dx << "," << dy;
+                drawn += offAxis != 0;
+            }
+        EXPECT_GT(drawn, 190); // pi x 8^2 = 201
+        // The off-axis disk lies as near as the one on the axis.
+        EXPECT_EQ(renderer.GetDepth(centreX + int(kOffAxis), centreY),
+                  renderer.GetDepth(centreX, centreY));
+    }
 }
 
 } // namespace

@@ -81,6 +81,7 @@ quill::sphere::Geometry geometryOf(const Lens& lens, const Sphere& s) {
     g.oy = lens.eyeY - s.view.y;
     g.oz = lens.eyeZ - s.view.z;
     g.c0 = g.ox * g.ox + g.oy * g.oy + g.oz * g.oz - s.radius * s.radius;
+    g.radiusSquared = s.radius * s.radius;
     g.scale = 1.0f / lens.invScale;
     g.centreViewX = s.view.x;
     g.centreViewY = s.view.y;

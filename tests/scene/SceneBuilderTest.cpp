@@ -35,7 +35,10 @@ protected:
         table.Set(6, &carbon);
         table.Set(quill::elements::kDefaultSlot, &fallback);
     }
-    void TearDown() override { elementTable().RemoveAll(); }
+    void TearDown() override {
+        elementTable().RemoveAll();
+        setStickRadius(0.0f);
+    }
 
     // Atoms 1..atoms along x, alternately carbon and of no known element (so
     // drawn with the default entry), read as a reader would.
@@ -225,6 +228,78 @@ TEST_F(SceneBuilder, CylinderRadiiFollowTheBondType) {
     }
     // Half-radius spheres in this mode.
     EXPECT_FLOAT_EQ(objectAt(scene, 1).vertices.Get(2)->z, 0.75f);
+}
+
+float distanceBetween(const KVector4& a, const KVector4& b) {
+    return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+}
+
+// The radius of a sphere object (centre and surface vertex) or of a
+// cylinder (the centre of one end and a point of its rim).
+float sphereRadius(const KObject3D& sphere) {
+    return distanceBetween(*sphere.vertices.Get(1), *sphere.vertices.Get(2));
+}
+float cylinderRadius(const KObject3D& cylinder) {
+    return distanceBetween(*cylinder.vertices.Get(1), *cylinder.vertices.Get(3));
+}
+
+// Ball radii replace half the radius in the ball modes only, for the
+// elements that have one; the stick radius sets single-bond cylinders and
+// the other types keep their ratio to it.
+TEST_F(SceneBuilder, BallAndStickRadiiComeFromTheElementTable) {
+    KAtomProperty carbon = *elementTable().Get(6);
+    carbon.ballRadius = 0.4f;
+    elementTable().Set(6, &carbon);
+    setStickRadius(0.15f);
+    fillChain(molecule, 2); // a carbon and an atom of the default entry
+    for (int32_t type : {int32_t('s'), int32_t('d'), int32_t('t'), int32_t('a'), 0})
+        molecule.addBond({1, 2, type});
+    const struct {
+        int32_t mode;
+        float carbon, other;
+    } balls[] = {
+        {mode::kBallCylinder, 0.4f, 0.5f}, {mode::kBallLine, 0.4f, 0.5f},
+        {mode::kSphere, 1.5f, 1.0f},       {mode::kTranslucent, 1.5f, 1.0f},
+    };
+    for (const auto& b : balls) {
+        molecule.setDisplayFlags(b.mode);
+        buildScene(molecule, scene);
+        EXPECT_NEAR(sphereRadius(objectAt(scene, 1)), b.carbon, 1e-6f) << b.mode;
+        EXPECT_NEAR(sphereRadius(objectAt(scene, 2)), b.other, 1e-6f) << b.mode;
+    }
+    molecule.setDisplayFlags(mode::kBallCylinder);
+    buildScene(molecule, scene);
+    ASSERT_EQ(scene.ObjectCount(), 2 + 5);
+    const float sticks[] = {0.15f, 0.3f, 0.45f, 0.75f, 0.15f};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(cylinderRadius(objectAt(scene, 3 + i)), sticks[i], 1e-6f) << i;
+}
+
+// Bonds found by distance come after the file's, as single bond lines; a
+// pair the file bonds is not drawn twice.
+TEST_F(SceneBuilder, BondsByDistanceJoinTheFilesBondsWhenAsked) {
+    KAtomProperty carbon = *elementTable().Get(6);
+    carbon.covalentRadius = 0.76f;
+    elementTable().Set(6, &carbon);
+    molecule.clear();
+    molecule.beginRead();
+    for (float x : {0.0f, 1.5f, 3.0f, 9.0f}) {
+        KAtomInfo atom;
+        atom.x = x;
+        atom.element = kCarbon;
+        molecule.addAtom(atom);
+    }
+    molecule.endRead();
+    molecule.addBond({2, 1, 'd'});
+    molecule.setDisplayFlags(mode::kBallLine);
+    buildScene(molecule, scene);
+    EXPECT_EQ(scene.ObjectCount(), 4 + 1);
+    buildScene(molecule, scene, {.bonds = quill::BondSource::FileAndDistance});
+    ASSERT_EQ(scene.ObjectCount(), 4 + 2);
+    const KObject3D& found = objectAt(scene, 6);
+    EXPECT_EQ(found.commands.Count(), 3); // one line: a single bond
+    EXPECT_EQ(found.vertices.Get(1)->x + molecule.centre.x, 1.5f);
+    EXPECT_EQ(found.vertices.Get(2)->x + molecule.centre.x, 3.0f);
 }
 
 TEST_F(SceneBuilder, BallLineBondStyles) {
